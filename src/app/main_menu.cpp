@@ -1,0 +1,52 @@
+#include "app/main_menu.h"
+
+#include "app/keyboard_hooks.h"
+#include "calling/bird_selection.h"
+#include "tui/popup_menu.h"
+
+namespace app {
+namespace {
+
+void Dispatch(ui::Context& ctx, uint16_t choice) {
+  switch (choice) {
+    case kSelectBirds:
+      calling::SelectBirds(ctx);
+      break;
+    default:
+      // Configure, the calling run, the annoyances and the DOS shell are not built yet.
+      break;
+  }
+}
+
+}  // namespace
+
+void RunMainMenu(ui::Context& ctx) {
+  ctx.FlushKeyboard();
+  tui::PopupMenu menu(ctx.console);
+  menu.addLine("");
+  menu.addItem("Configure Warbalon", kConfigure, 0, "Set Warbalon's Parameters");
+  menu.addLine("-");
+  menu.addItem("Select Bird(s)", kSelectBirds, 0, "Select Birds to call.");
+  menu.addLine("-");
+  menu.addItem("Warbalon!", kCallBirds, 0, "Call 'dem birds!");
+  menu.addLine("-");
+  menu.addItem("DOS Shell", kDosShell, 0, "Shell to DOS.");
+  menu.addLine("-");
+  menu.addItem("Quit", kQuit, 0, "Exit Warbalon.");
+  menu.setCorner(5, 5);
+  menu.setDescriptionPlace(13, 25);
+  menu.setInitialLine(1);
+  menu.setCloseIcon(false);
+  menu.setEscAllowed(false);
+  menu.setFrame(1, " Main Menu ");
+  menu.setHelpHook([&ctx](uint16_t context) { HelpKeyHook(ctx, context); }, tui::kF1);
+  uint16_t choice;
+  do {
+    choice = menu.activate();
+    if (ctx.settings.annoyOn && ctx.RandomBelow(3) == 1) choice = AnnoyChoice;
+    Dispatch(ctx, choice);
+  } while (choice != kQuit);
+  menu.dispose();
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "app/main_sequence.h"
+
+#include "app/main_menu.h"
+#include "app/title_window.h"
+#include "calling/bird_selection.h"
+#include "tui/look.h"
+
+namespace app {
+namespace {
+
+void WriteFarewell(tui::Console& console) {
+  console.consoleColour(14);  // yellow on black
+  console.consoleClear();
+  console.consoleLine("Hey, thanks for using Quillorax's Warbalon, version 2.10.");
+  console.consoleLine("");
+  console.consoleColour(11);
+  console.consoleLine("For more information on butterflies, read");
+  console.consoleLine("\"THE BUTTERFLY AND I\" by Lord Pembly Quoddle");
+  console.consoleLine("");
+  console.consoleColour(7);
+  console.consoleFinish();
+}
+
+}  // namespace
+
+void PrepareProgram(ui::Context& ctx) {
+  ctx.HelpBaseName = "Warbalon";
+  const uint8_t menuColours[8] = {11, 10, 10, 112, 112, 11, 9, 8};
+  for (int i = 0; i < 8; ++i) tui::SharedLook().menu[i + 1] = menuColours[i];
+  tui::TextScreen& s = ctx.console.screen();
+  s.showCursor(false);
+  s.fill(176, 29);
+  s.bar(1, 80, 25, 112);
+  s.writeChars(12, 25, "\xb3");
+  s.write(2, 25, "WARBALON", 116);
+  calling::BuildBirdLists(ctx);
+  ctx.settings.invisibleWindowsOn = 1;
+  ctx.settings.annoyOn = 1;
+  ctx.settings.callDuration = 15;
+}
+
+int RunWarbalon(tui::Console& console) {
+  ui::Context ctx(console);
+  console.start();  // raw mode: Ctrl-C and Ctrl-Break are plain keys from here on
+  ctx.ReseedFromClock();
+  console.screen().showCursor(false);
+  PrepareProgram(ctx);
+  ShowTitleWindow(ctx);
+  RunMainMenu(ctx);
+  calling::ReleaseBirdLists(ctx);
+  console.render();
+  console.stop();
+  WriteFarewell(console);
+  return 0;
+}
+
+}  // namespace app

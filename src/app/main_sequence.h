@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tui/console.h"
+#include "ui/context.h"
+
+namespace app {
+
+// The menu colours, the desktop and status bar, the lists and the default settings.
+void PrepareProgram(ui::Context& ctx);
+// The whole run from start-up to the farewell text; returns the exit code.
+int RunWarbalon(tui::Console& console);
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#include "app/title_window.h"
+
+#include "tui/window.h"
+
+namespace app {
+namespace {
+
+constexpr char kCopyright[] = "Copyright (c) 1992 Quillorax Softworks";
+constexpr char kBoardName[] = "The Feathered Modem BBS";
+constexpr char kBoardPhone[] = "(503) 555-0192";
+
+constexpr unsigned char kEmblem[4][10] = {
+    {32, 32, 32, 220, 219, 220, 32, 32, 32, 0},
+    {32, 220, 219, 219, 219, 219, 219, 220, 32, 0},
+    {223, 219, 219, 219, 219, 219, 219, 219, 223, 0},
+    {32, 219, 219, 219, 32, 219, 219, 219, 32, 0},
+};
+
+}  // namespace
+
+void ShowTitleWindow(ui::Context& ctx) {
+  ctx.console.screen().write(15, 25, "Quillorax", 112);
+  tui::Window w(ctx.console);
+  w.setCorners(20, 4, 60, 17);
+  w.setFrame(1);
+  w.setColours({15, 9, 10, 10});
+  w.setCloseIcon(true);
+  w.open();
+  w.writeCentred(2, 1, 40, "Warbalon", 14);
+  w.writeCentred(3, 1, 40, "The Bird and Butterfly Caller", 15);
+  w.writeCentred(4, 1, 40, "Version 2.10", 7);
+  w.writeCentred(5, 1, 40, kCopyright, 7);
+  for (int r = 0; r < 4; ++r) w.write(2, 7 + r, reinterpret_cast<const char*>(kEmblem[r]), 10);
+  w.write(15, 8, kBoardName, 9);
+  w.write(16, 9, "Home of Quillorax", 9);
+  w.write(18, 10, kBoardPhone, 9);
+  for (;;) {
+    tui::Event ev = ctx.console.nextEvent();
+    w.handle(ev);
+    if (ev.code == tui::kEnter || ev.code == tui::kEsc || ev.code == tui::kWindowClosed) break;
+  }
+}
+
+}  // namespace app

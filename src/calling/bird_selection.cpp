@@ -1,0 +1,47 @@
+#include "calling/bird_selection.h"
+
+#include "tui/pick_list.h"
+
+namespace calling {
+namespace {
+
+constexpr const char* kRoster[] = {
+    "Bluejay",     "Chicken Hawk", "Common Moth", "Eagle",   "Georgia Satyr",
+    "Lycindae",    "Meadow Brown", "Mockingbird", "Monarch", "Owl",
+    "Penguin",     "Pussycat Swallowtail",        "Quail",   "Raven",
+    "Red Admiral", "Robin",        "Sparrow",     "Tawny Emperor"};
+
+}  // namespace
+
+void BuildBirdLists(ui::Context& ctx) {
+  ctx.BirdRoster.clear();
+  for (const char* name : kRoster) ctx.BirdRoster.append(name);
+  ctx.SelectedBirds.clear();
+}
+
+void ReleaseBirdLists(ui::Context& ctx) {
+  ctx.BirdRoster.clear();
+  ctx.SelectedBirds.clear();
+}
+
+void SelectBirds(ui::Context& ctx) {
+  ctx.SelectedBirds.clear();
+  {
+    tui::PickList pick(ctx.console, ctx.BirdRoster);
+    tui::Window& w = pick.window();
+    w.setCorners(11, 6, 69, 15);
+    w.setFrame(1);
+    w.setTitle(" Select Birds/Butterflies - Hit F10 When Done ");
+    w.setColours({31, 23, 27, 26});
+    w.setCloseIcon(true);
+    pick.setColumnWidth(25);
+    pick.setEntryColours(23, 113);
+    pick.run();
+    for (int32_t i = 1; i <= ctx.BirdRoster.count(); ++i)
+      if (ctx.BirdRoster.flag(i, tui::StringList::kTagFlag))
+        ctx.SelectedBirds.append(ctx.BirdRoster.text(i));
+  }
+  ctx.FlushKeyboard();
+}
+
+}  // namespace calling

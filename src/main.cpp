@@ -1,0 +1,25 @@
+// Warbalon: the bird and butterfly caller.
+#include <clocale>
+#include <cstdio>
+
+#include "app/main_sequence.h"
+#include "platform/clock.h"
+#include "platform/posix_terminal.h"
+#include "tui/console.h"
+
+int main() {
+  std::setlocale(LC_CTYPE, "");
+  if (!platform::PosixTerminal::available()) {
+    std::fputs("warbalon: needs a terminal on standard input and output\n", stderr);
+    return 2;
+  }
+  platform::PosixTerminal terminal;
+  platform::SystemClock clock;
+  tui::Console console(terminal, clock);
+  try {
+    return app::RunWarbalon(console);
+  } catch (const tui::Hangup&) {
+    console.stop();
+    return 129;
+  }
+}

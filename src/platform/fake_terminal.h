@@ -1,0 +1,71 @@
+// A scripted terminal for tests. Input arrives in bursts from a script; each burst is released
+// when the program waits for input, after a gap of virtual time. Everything written is kept.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+
+namespace platform {
+
+class FakeTerminal : public Terminal {
+ public:
+  explicit FakeTerminal(FakeClock& clock) : clock_(clock) {}
+
+  // Script steps, run in order.
+  FakeTerminal& bytes(std::string data, int gapMs = 1000);
+  // Bytes that arrive in the same instant as the previous burst (a split read).
+  FakeTerminal& more(std::string data) { return bytes(std::move(data), 0); }
+  // Run a check the moment the program next waits for input.
+  FakeTerminal& then(std::function<void()> check);
+  // A step that happens while the program sits in a timed wait (or waits for input).
+  FakeTerminal& duringWait(std::function<void()> action);
+  FakeTerminal& resize(int cols, int rows);
+  // Bytes put straight into the type-ahead buffer, readable without waiting.
+  void typeAhead(const std::string& data) { pending_ += data; }
+
+  bool scriptDone() const { return script_.empty(); }
+  bool entered() const { return entered_; }
+  int enterCount() const { return enterCount_; }
+  void setTraits(TerminalTraits t) { traits_ = t; }
+  void setSize(int cols, int rows) { size_ = {cols, rows}; }
+
+  // All bytes written since the last take.
+  std::string takeOutput();
+  const std::string& output() const { return out_; }
+
+  void enter() override;
+  void leave() override;
+  void suspend() override { leave(); }
+  void resume() override { enter(); }
+  TerminalTraits traits() const override { return traits_; }
+  TermSize size() override { return size_; }
+  WaitResult wait(bool wantInput, int64_t timeoutUs) override;
+  ssize_t read(char* buf, size_t len) override;
+  void write(std::string_view bytes) override { out_.append(bytes); }
+
+ private:
+  enum class Kind { Bytes, Check, DuringWait, Resize };
+  struct Step {
+    Kind kind;
+    std::string data;
+    int gapMs = 0;
+    std::function<void()> action;
+    TermSize size;
+  };
+  WaitResult runStep(bool wantInput, int64_t timeoutUs);
+
+  FakeClock& clock_;
+  std::deque<Step> script_;
+  std::string pending_;
+  std::string out_;
+  TerminalTraits traits_{ColourMode::Xterm256, true};
+  TermSize size_;
+  bool entered_ = false;
+  int enterCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// The host terminal: bytes in and out, its size, raw mode.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+struct TermSize {
+  int cols = 80;
+  int rows = 25;
+};
+
+enum class ColourMode { Ansi8, Ansi16, Xterm256, TrueColour };
+
+// What the terminal can show, decided once from TERM, COLORTERM and the locale.
+struct TerminalTraits {
+  ColourMode colours = ColourMode::Ansi16;
+  bool utf8 = true;
+};
+
+enum class WaitResult { Input, Resize, Timeout, Hangup };
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Raw mode, alternate screen, hidden cursor, no autowrap, mouse reporting on.
+  virtual void enter() = 0;
+  // Everything enter() changed, put back as it was.
+  virtual void leave() = 0;
+  // The terminal back to the user for a while (a child process), and taken again.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+
+  virtual TerminalTraits traits() const = 0;
+  virtual TermSize size() = 0;
+
+  // Blocks until input is readable (when wantInput), the terminal was resized, or timeoutUs
+  // passed (timeoutUs < 0: no time limit).
+  virtual WaitResult wait(bool wantInput, int64_t timeoutUs) = 0;
+  // Reads what is available without blocking: > 0 bytes read, 0 nothing there, -1 hung up.
+  virtual ssize_t read(char* buf, size_t len) = 0;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+}  // namespace platform

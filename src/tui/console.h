@@ -1,0 +1,69 @@
+// The PC console as the toolkit sees it: the text screen, the event reader over keyboard and
+// mouse, timed waits, and plain console output once the screen has been left.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+#include "tui/input_parser.h"
+#include "tui/keys.h"
+#include "tui/renderer.h"
+#include "tui/text_screen.h"
+
+namespace tui {
+
+// The terminal went away: the run ends.
+struct Hangup {};
+
+class Console {
+ public:
+  Console(platform::Terminal& terminal, platform::Clock& clock);
+  ~Console();
+
+  // Takes the terminal over (raw mode, alternate screen) and gives it back.
+  void start();
+  void stop();
+
+  TextScreen& screen() { return screen_; }
+  platform::Clock& clock() { return clock_; }
+  platform::Terminal& terminal() { return terminal_; }
+
+  // Blocks until the user does something. Draws the screen first.
+  Event nextEvent();
+  // A timed wait: the screen is drawn and kept up to date across resizes; no input is read.
+  void delay(int ms);
+  // Discards every pending input byte and half-read sequence, without waiting.
+  void flushKeyboard();
+  // Brings the terminal up to date with the screen.
+  void render();
+  // The terminal's contents are unknown (after a child process): repaint all of it.
+  void repaintAll();
+
+  // Console output after stop(): a colour, a cleared screen, lines of text, the cursor.
+  void consoleColour(uint8_t attr);
+  void consoleClear();
+  void consoleLine(std::string_view text);
+  void consoleFinish();
+
+  static constexpr int kEscWaitMs = 30;
+  static constexpr int kDoubleClickMs = 400;
+
+ private:
+  bool readInput();
+  bool translate(Event& ev);
+
+  platform::Terminal& terminal_;
+  platform::Clock& clock_;
+  TextScreen screen_;
+  Renderer renderer_;
+  InputParser parser_;
+  platform::TermSize size_;
+  bool started_ = false;
+  int64_t lastPressUs_ = -1'000'000'000;
+  int lastPressCol_ = 0, lastPressRow_ = 0;
+};
+
+}  // namespace tui

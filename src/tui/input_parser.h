@@ -1,0 +1,43 @@
+// Bytes from the terminal to keystroke codes and mouse events. Accepts the xterm, VT220, rxvt
+// and Linux-console forms of each key; anything it does not know is consumed whole and dropped.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "tui/keys.h"
+
+namespace tui {
+
+class InputParser {
+ public:
+  explicit InputParser(bool utf8 = true) : utf8_(utf8) {}
+
+  void feed(const char* data, size_t len);
+  // An incomplete sequence is waiting for more bytes.
+  bool incomplete() const { return !buf_.empty() || inPaste_; }
+  // No more bytes came: a lone ESC is the Esc key, any other fragment is dropped.
+  void timeout();
+  // The next decoded event; mouse positions are terminal cells, 1-based.
+  bool next(Event& ev);
+  void reset();
+
+ private:
+  void parse();
+  // Each returns the bytes consumed from buf_[pos], or 0 when the sequence is not complete.
+  size_t parseEscape(size_t pos);
+  size_t parseCsi(size_t pos);
+  size_t parseSs3(size_t pos);
+  size_t parseUtf8(size_t pos);
+  size_t skipPaste(size_t pos);
+  void key(uint16_t code) { out_.push_back({code, 0, 0}); }
+  void mouse(int button, int col, int row, bool release);
+
+  bool utf8_;
+  bool inPaste_ = false;
+  std::string buf_;
+  std::deque<Event> out_;
+};
+
+}  // namespace tui

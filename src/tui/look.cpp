@@ -1,0 +1,10 @@
+#include "tui/look.h"
+
+namespace tui {
+
+Look& SharedLook() {
+  static Look look;
+  return look;
+}
+
+}  // namespace tui

@@ -1,0 +1,63 @@
+// A scrollable list window over a string list: entries run down each column and then across,
+// the cursor bar moves over the columns that fit whole, and a narrower last column shows the
+// entries that follow, cut to its width.
+#pragma once
+
+#include <cstdint>
+
+#include "tui/console.h"
+#include "tui/string_list.h"
+#include "tui/window.h"
+
+namespace tui {
+
+class PickList {
+ public:
+  PickList(Console& console, StringList& list);
+  virtual ~PickList() = default;
+
+  Window& window() { return window_; }
+  void setColumnWidth(int w) { columnWidth_ = w; }
+  void setTagging(bool on) { tagging_ = on; }
+  void setEntryColours(uint8_t normal, uint8_t bar) { normal_ = normal, bar_ = bar; }
+
+  // Opens the window and runs until the user closes the list; returns the code that closed it:
+  // F10, Esc, Enter (tagging off), a double click, or 600 for the close icon.
+  uint16_t run();
+  // The entry under the cursor bar, from 1.
+  int32_t current() const { return cur_ + 1; }
+
+ protected:
+  // Interior rows below the entries kept for the owner's own use.
+  virtual int reservedRows() const { return 0; }
+  // Called after every redraw of the entries.
+  virtual void drawExtras() {}
+
+  void draw();
+  StringList& list() { return list_; }
+  Console& console_;
+
+ private:
+  struct Layout {
+    int rows, fullCols, fullWidth, partWidth;
+  };
+  Layout layout() const;
+  int page() const;
+  void moveTo(int32_t index);
+  void drawEntry(int32_t index, int col, int row, int width, bool lit);
+  void drawScrollBars();
+  int32_t entryAt(int col, int row, bool& inPartial) const;
+  bool scrollBarClick(const Event& ev);
+  void toggle(int32_t index);
+  void tagAll(bool on);
+
+  Window window_;
+  StringList& list_;
+  int columnWidth_ = 20;
+  bool tagging_ = true;
+  uint8_t normal_, bar_;
+  int32_t first_ = 0;
+  int32_t cur_ = 0;
+};
+
+}  // namespace tui

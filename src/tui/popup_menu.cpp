@@ -1,0 +1,159 @@
+#include "tui/popup_menu.h"
+
+#include <cctype>
+
+#include "tui/look.h"
+
+namespace tui {
+
+void PopupMenu::addLine(std::string text) { lines_.push_back({std::move(text), 0, 0, {}, false}); }
+
+void PopupMenu::addItem(std::string text, uint16_t id, char hotkey, std::string description) {
+  bool choosable = !text.empty() && text != "-";
+  lines_.push_back({std::move(text), id, hotkey, std::move(description), choosable});
+}
+
+int PopupMenu::step(int from, int dir) const {
+  int n = int(lines_.size());
+  for (int k = 1; k <= n; ++k) {
+    int i = ((from - 1 + dir * k) % n + n) % n + 1;
+    if (lines_[size_t(i - 1)].choosable) return i;
+  }
+  return from;
+}
+
+void PopupMenu::openWindow() {
+  size_t longest = 0;
+  for (const Line& l : lines_) longest = std::max(longest, l.text.size());
+  int border = frame_ ? 1 : 0;
+  int w = int(longest) + 4 + 2 * border, h = int(lines_.size()) + 2 * border;
+  const Look& look = SharedLook();
+  window_.setCorners(col_, row_, col_ + w - 1, row_ + h - 1);
+  window_.setFrame(frame_);
+  window_.setTitle(title_);
+  window_.setColours({look.menu[kMenuFrame], look.menu[kMenuText], look.menu[kMenuTitle],
+                      look.menu[kMenuIcons]});
+  window_.setCloseIcon(closeIcon_);
+  window_.open();
+  for (int n = 1; n <= int(lines_.size()); ++n) drawLine(n, false);
+  int count = int(lines_.size());
+  if (current_ < 1 || current_ > count) current_ = step(0, 1);
+  if (!lines_[size_t(current_ - 1)].choosable) current_ = step(current_, 1);
+  drawLine(current_, true);
+}
+
+void PopupMenu::drawLine(int n, bool lit) {
+  const Line& l = lines_[size_t(n - 1)];
+  const Look& look = SharedLook();
+  if (l.text == "-") {
+    int row = window_.top() + n - 1;
+    uint8_t a = look.menu[kMenuFrame];
+    TextScreen& s = console_.screen();
+    for (int c = window_.x1() + 1; c < window_.x2(); ++c) s.put(c, row, 196, a);
+    if (frame_) {
+      s.put(window_.x1(), row, 195, a);
+      s.put(window_.x2(), row, 180, a);
+    }
+    return;
+  }
+  uint8_t text = !l.choosable ? look.menu[kMenuDisabled]
+                 : lit       ? look.menu[kMenuBarText]
+                             : look.menu[kMenuText];
+  window_.write(3, n, l.text, text);
+  if (l.choosable && l.hotkey) {
+    size_t at = l.text.find(l.hotkey);
+    if (at == std::string::npos)
+      at = l.text.find(char(std::toupper(uint8_t(l.hotkey))));
+    if (at != std::string::npos)
+      window_.write(3 + int(at), n, std::string(1, l.text[at]),
+                    lit ? look.menu[kMenuBarHotkey] : look.menu[kMenuHotkey]);
+  }
+}
+
+void PopupMenu::describe(bool show) {
+  if (!descRow_) return;
+  const std::string& d = lines_[size_t(current_ - 1)].description;
+  console_.screen().writeChars(descCol_, descRow_, show ? d : std::string(d.size(), ' '));
+}
+
+void PopupMenu::highlight(int n) {
+  if (n == current_) return;
+  describe(false);
+  drawLine(current_, false);
+  current_ = n;
+  drawLine(current_, true);
+  describe(true);
+}
+
+int PopupMenu::lineAt(int col, int row) const {
+  if (!window_.inInterior(col, row)) return 0;
+  int n = row - window_.top() + 1;
+  return lines_[size_t(n - 1)].choosable ? n : 0;
+}
+
+uint16_t PopupMenu::activate() {
+  if (lines_.empty()) return 0;
+  if (!window_.isOpen()) openWindow();
+  describe(true);
+  bool tracking = false;
+  for (;;) {
+    Event ev = console_.nextEvent();
+    if (window_.handle(ev) == WindowAction::Closed) {
+      describe(false);
+      return 0;
+    }
+    int n;
+    switch (ev.code) {
+      case kDown: highlight(step(current_, 1)); break;
+      case kUp: highlight(step(current_, -1)); break;
+      case kHome: highlight(step(0, 1)); break;
+      case kEnd: highlight(step(int(lines_.size()) + 1, -1)); break;
+      case kEnter:
+        describe(false);
+        return lines_[size_t(current_ - 1)].id;
+      case kEsc:
+        if (escAllowed_) {
+          describe(false);
+          return 0;
+        }
+        break;
+      case kMouseDown:
+      case kDoubleClick:
+        n = lineAt(ev.col, ev.row);
+        if (n) {
+          highlight(n);
+          tracking = true;
+        }
+        break;
+      case kMouseDrag:
+        n = tracking ? lineAt(ev.col, ev.row) : 0;
+        if (n) highlight(n);
+        break;
+      case kMouseUp:
+        if (tracking) {
+          describe(false);
+          return lines_[size_t(current_ - 1)].id;
+        }
+        break;
+      default:
+        if (ev.code == helpKey_ && help_) {
+          help_(lines_[size_t(current_ - 1)].id);
+          break;
+        }
+        if (ev.code > 0 && ev.code < 256) {
+          for (int i = 1; i <= int(lines_.size()); ++i) {
+            const Line& l = lines_[size_t(i - 1)];
+            if (l.choosable && l.hotkey &&
+                std::tolower(uint8_t(l.hotkey)) == std::tolower(int(ev.code))) {
+              highlight(i);
+              describe(false);
+              return l.id;
+            }
+          }
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace tui

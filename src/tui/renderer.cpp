@@ -1,0 +1,166 @@
+#include "tui/renderer.h"
+
+#include "tui/glyphs.h"
+
+namespace tui {
+namespace {
+
+using platform::ColourMode;
+
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+                               240, 63, 83, 87, 203, 207, 227, 231};
+constexpr unsigned kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+void AppendInt(std::string& out, int v) { out += std::to_string(v); }
+
+// The SGR parameters for one colour (foreground or background), without separators.
+void ColourParams(std::string& out, int colour, bool background, ColourMode mode) {
+  switch (mode) {
+    case ColourMode::TrueColour: {
+      unsigned rgb = kVga[colour];
+      out += background ? "48;2;" : "38;2;";
+      AppendInt(out, int(rgb >> 16));
+      out += ';';
+      AppendInt(out, int((rgb >> 8) & 0xFF));
+      out += ';';
+      AppendInt(out, int(rgb & 0xFF));
+      break;
+    }
+    case ColourMode::Xterm256:
+      out += background ? "48;5;" : "38;5;";
+      AppendInt(out, kXterm256[colour]);
+      break;
+    case ColourMode::Ansi16:
+      AppendInt(out, (background ? 40 : (colour >= 8 ? 90 : 30)) + kAnsi[colour & 7]);
+      break;
+    case ColourMode::Ansi8:
+      AppendInt(out, (background ? 40 : 30) + kAnsi[colour & 7]);
+      break;
+  }
+}
+
+}  // namespace
+
+std::string Renderer::sgr(uint8_t attr, ColourMode mode) {
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  std::string out = "\x1b[0;";
+  if (mode == ColourMode::Ansi8 && fg >= 8) out += "1;";
+  ColourParams(out, fg, false, mode);
+  out += ';';
+  ColourParams(out, bg, true, mode);
+  out += 'm';
+  return out;
+}
+
+void Renderer::setAttr(std::string& out, uint8_t attr) {
+  if (attr_ == attr) return;
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  int oldFg = attr_ & 15, oldBg = (attr_ >> 4) & 7;
+  // Bold for bright on 8-colour terminals can only be taken back by a reset.
+  if (attr_ < 0 || traits_.colours == ColourMode::Ansi8) {
+    out += sgr(attr, traits_.colours);
+  } else {
+    out += "\x1b[";
+    if (fg != oldFg) ColourParams(out, fg, false, traits_.colours);
+    if (fg != oldFg && bg != oldBg) out += ';';
+    if (bg != oldBg) ColourParams(out, bg, true, traits_.colours);
+    out += 'm';
+  }
+  attr_ = attr;
+}
+
+void Renderer::moveTo(std::string& out, int col, int row) {
+  if (curRow_ == row && curCol_ == col) return;
+  if (curRow_ == row && curCol_ > 0 && col > curCol_) {
+    out += "\x1b[";
+    if (col - curCol_ > 1) AppendInt(out, col - curCol_);
+    out += 'C';
+  } else {
+    out += "\x1b[";
+    AppendInt(out, row);
+    out += ';';
+    AppendInt(out, col);
+    out += 'H';
+  }
+  curCol_ = col;
+  curRow_ = row;
+}
+
+void Renderer::glyph(std::string& out, uint8_t ch) {
+  if (traits_.utf8) {
+    if (dec_) {
+      out += "\x1b(B";
+      dec_ = false;
+    }
+    AppendUtf8(out, PcToUnicode(ch));
+    return;
+  }
+  NarrowGlyph g = PcToNarrow(ch);
+  if (g.decGraphics != dec_) {
+    out += g.decGraphics ? "\x1b(0" : "\x1b(B";
+    dec_ = g.decGraphics;
+  }
+  out += g.byte;
+}
+
+std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
+  std::string out;
+  if (size.cols != shownSize_.cols || size.rows != shownSize_.rows) valid_ = false;
+  if (tooSmall(size)) {
+    if (!valid_ || !tooSmallShown_) {
+      out += "\x1b[0m\x1b(B\x1b[H\x1b[2J";
+      out += "Warbalon needs a terminal of at least 80 x 25; this one is ";
+      AppendInt(out, size.cols);
+      out += " x ";
+      AppendInt(out, size.rows);
+      out += '.';
+      shownSize_ = size;
+      valid_ = true;
+      tooSmallShown_ = true;
+      attr_ = -1;
+      dec_ = false;
+      curCol_ = curRow_ = 0;
+    }
+    return out;
+  }
+  bool full = !valid_ || tooSmallShown_;
+  if (full) {
+    // Everything outside the 80 x 25 screen is black.
+    attr_ = -1;
+    dec_ = false;
+    out += "\x1b(B";
+    setAttr(out, 0);
+    out += "\x1b[2J";
+    curCol_ = curRow_ = 0;
+    shown_.assign(size_t(kScreenCols * kScreenRows), Cell{});
+    shownSize_ = size;
+    valid_ = true;
+    tooSmallShown_ = false;
+  }
+  int offC = colOffset(size), offR = rowOffset(size);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell& c = screen.at(col, row);
+      Cell& s = shown_[size_t((row - 1) * kScreenCols + col - 1)];
+      // After a clear the terminal holds black blanks: those need not be written.
+      if (!full && c == s) continue;
+      if (full && c.ch == ' ' && (c.attr & 0x70) == 0) {
+        s = c;
+        continue;
+      }
+      moveTo(out, offC + col, offR + row);
+      setAttr(out, c.attr);
+      glyph(out, c.ch);
+      s = c;
+      ++curCol_;
+      // The PC's symbols below 32 are the glyphs most likely to be drawn at another width.
+      if (curCol_ > size.cols || c.ch < 32 || c.ch == 127) curCol_ = curRow_ = 0;
+    }
+  }
+  return out;
+}
+
+}  // namespace tui

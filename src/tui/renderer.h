@@ -1,0 +1,47 @@
+// Turns the text screen into terminal output: keeps a copy of what the terminal shows and
+// writes only the cells that changed, with cursor moves and colour changes where needed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "tui/text_screen.h"
+
+namespace tui {
+
+class Renderer {
+ public:
+  explicit Renderer(platform::TerminalTraits traits) : traits_(traits) {}
+
+  // The bytes that bring the terminal from what it shows now to the screen.
+  std::string frame(const TextScreen& screen, platform::TermSize size);
+  // The terminal's contents are unknown: the next frame repaints everything.
+  void invalidate() { valid_ = false; }
+
+  // Where screen column 1, row 1 stands on a terminal of this size (0-based offsets).
+  static int colOffset(platform::TermSize s) { return s.cols > kScreenCols ? (s.cols - kScreenCols) / 2 : 0; }
+  static int rowOffset(platform::TermSize s) { return s.rows > kScreenRows ? (s.rows - kScreenRows) / 2 : 0; }
+  static bool tooSmall(platform::TermSize s) { return s.cols < kScreenCols || s.rows < kScreenRows; }
+
+  // A complete SGR sequence that sets a PC attribute.
+  static std::string sgr(uint8_t attr, platform::ColourMode mode);
+
+ private:
+  void setAttr(std::string& out, uint8_t attr);
+  void moveTo(std::string& out, int termCol, int termRow);
+  void glyph(std::string& out, uint8_t ch);
+
+  platform::TerminalTraits traits_;
+  std::vector<Cell> shown_;
+  platform::TermSize shownSize_{0, 0};
+  bool valid_ = false;
+  bool tooSmallShown_ = false;
+  // The terminal's pen: cursor position (1-based, 0 = unknown), attribute (-1 = unknown),
+  // and whether the DEC line-drawing set is selected.
+  int curCol_ = 0, curRow_ = 0;
+  int attr_ = -1;
+  bool dec_ = false;
+};
+
+}  // namespace tui

@@ -1,0 +1,163 @@
+#include "tui/window.h"
+
+namespace tui {
+namespace {
+
+struct FrameChars {
+  uint8_t tl, tr, bl, br, h, v;
+};
+constexpr FrameChars kSingle{218, 191, 192, 217, 196, 179};
+constexpr FrameChars kDouble{201, 187, 200, 188, 205, 186};
+
+}  // namespace
+
+void Window::setCorners(int x1, int y1, int x2, int y2) {
+  x1_ = x1;
+  y1_ = y1;
+  x2_ = x2;
+  y2_ = y2;
+}
+
+void Window::open() {
+  if (open_) return;
+  under_ = screen().save(x1_, y1_, x2_, y2_);
+  open_ = true;
+  screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
+  drawFrame();
+}
+
+void Window::close() {
+  if (!open_) return;
+  screen().restore(under_);
+  under_ = {};
+  open_ = false;
+}
+
+void Window::drawFrame() {
+  if (!frame_) return;
+  const FrameChars& f = frame_ == 2 ? kDouble : kSingle;
+  TextScreen& s = screen();
+  uint8_t a = colours_.border;
+  for (int c = x1_ + 1; c < x2_; ++c) {
+    s.put(c, y1_, f.h, a);
+    s.put(c, y2_, f.h, a);
+  }
+  for (int r = y1_ + 1; r < y2_; ++r) {
+    s.put(x1_, r, f.v, a);
+    s.put(x2_, r, f.v, a);
+  }
+  s.put(x1_, y1_, f.tl, a);
+  s.put(x2_, y1_, f.tr, a);
+  s.put(x1_, y2_, f.bl, a);
+  s.put(x2_, y2_, f.br, a);
+  if (!title_.empty()) {
+    int room = x2_ - x1_ - 1;
+    std::string_view t = title_;
+    if (int(t.size()) > room) t = t.substr(t.size() - size_t(room));  // keep the end
+    s.write(x1_ + (x2_ - x1_ + 1 - int(t.size())) / 2, y1_, t, colours_.title);
+  }
+  if (closeIcon_) {
+    s.put(x1_ + 2, y1_, '[', a);
+    s.put(x1_ + 3, y1_, 254, colours_.icon);
+    s.put(x1_ + 4, y1_, ']', a);
+  }
+}
+
+void Window::write(int col, int row, std::string_view text, uint8_t attr) {
+  if (row < 1 || row > height()) return;
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = col + int(i);
+    if (c >= 1 && c <= width()) screen().put(left() + c - 1, top() + row - 1, uint8_t(text[i]), attr);
+  }
+}
+
+void Window::writeChars(int col, int row, std::string_view text) {
+  if (row < 1 || row > height()) return;
+  for (size_t i = 0; i < text.size(); ++i) {
+    int c = col + int(i);
+    if (c >= 1 && c <= width()) screen().putChar(left() + c - 1, top() + row - 1, uint8_t(text[i]));
+  }
+}
+
+void Window::writeCentred(int row, int colA, int colB, std::string_view text, uint8_t attr) {
+  int space = colB - colA + 1;
+  int len = int(text.size());
+  write(len >= space ? colA : colA + (space - len) / 2, row, text, attr);
+}
+
+void Window::clearInterior() {
+  screen().fillRect(left(), top(), left() + width() - 1, top() + height() - 1, ' ', colours_.body);
+}
+
+WindowAction Window::handle(Event& ev) {
+  if (!open_) return WindowAction::None;
+  if (ev.code == kMouseDown && frame_ && ev.row == y1_) {
+    if (closeIcon_ && ev.col == x1_ + 3) {
+      close();
+      ev.code = kWindowClosed;
+      return WindowAction::Closed;
+    }
+    if (movable_ && ev.col >= x1_ && ev.col <= x2_) {
+      dragFrom(ev);
+      ev.code = kNoKey;
+      return WindowAction::Moved;
+    }
+  }
+  if (ev.code == kCtrlF5 && movable_) {
+    moveWithKeys();
+    ev.code = kNoKey;
+    return WindowAction::Moved;
+  }
+  return WindowAction::None;
+}
+
+void Window::moveBy(int dx, int dy) {
+  if (!open_) return;
+  if (x1_ + dx < 1) dx = 1 - x1_;
+  if (x2_ + dx > kScreenCols) dx = kScreenCols - x2_;
+  if (y1_ + dy < 1) dy = 1 - y1_;
+  if (y2_ + dy > kScreenRows) dy = kScreenRows - y2_;
+  if (dx == 0 && dy == 0) return;
+  CellBlock self = screen().save(x1_, y1_, x2_, y2_);
+  screen().restore(under_);
+  x1_ += dx;
+  x2_ += dx;
+  y1_ += dy;
+  y2_ += dy;
+  under_ = screen().save(x1_, y1_, x2_, y2_);
+  self.col = x1_;
+  self.row = y1_;
+  screen().restore(self);
+}
+
+// Ctrl-F5: the arrows move the window until Enter, Esc or Ctrl-F5.
+void Window::moveWithKeys() {
+  for (;;) {
+    Event ev = console_.nextEvent();
+    switch (ev.code) {
+      case kUp: moveBy(0, -1); break;
+      case kDown: moveBy(0, 1); break;
+      case kLeft: moveBy(-1, 0); break;
+      case kRight: moveBy(1, 0); break;
+      case kEnter:
+      case kEsc:
+      case kCtrlF5: return;
+      default: break;
+    }
+  }
+}
+
+// The top border follows the pointer while the button is held; any key lets go.
+void Window::dragFrom(const Event& press) {
+  int grabCol = press.col - x1_;
+  for (;;) {
+    Event ev = console_.nextEvent();
+    if (ev.code == kMouseDrag) {
+      moveBy(ev.col - grabCol - x1_, ev.row - y1_);
+    } else if (ev.code == kMouseUp || !IsMouse(ev.code)) {
+      return;
+    }
+  }
+}
+
+}  // namespace tui

@@ -1,0 +1,93 @@
+// A framed text window that saves the screen under it when it opens and puts it back when it
+// closes. Texts are written relative to its interior.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tui/console.h"
+#include "tui/text_screen.h"
+
+namespace tui {
+
+struct WindowColours {
+  uint8_t border = 76;
+  uint8_t body = 79;
+  uint8_t title = 78;
+  uint8_t icon = 67;
+};
+
+// What a window made of an event.
+enum class WindowAction {
+  None,    // not the window's: the owner handles it
+  Closed,  // the close icon was clicked: the window is gone and the code is 600
+  Moved,   // the user moved the window; the event is used up
+};
+
+class Window {
+ public:
+  explicit Window(Console& console) : console_(console) {}
+  ~Window() { close(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void setCorners(int x1, int y1, int x2, int y2);
+  void setFrame(int style) { frame_ = style; }
+  void setTitle(std::string title) { title_ = std::move(title); }
+  void setColours(WindowColours c) { colours_ = c; }
+  void setCloseIcon(bool on) { closeIcon_ = on; }
+  void setMovable(bool on) { movable_ = on; }
+
+  void open();
+  void close();
+  bool isOpen() const { return open_; }
+
+  int x1() const { return x1_; }
+  int y1() const { return y1_; }
+  int x2() const { return x2_; }
+  int y2() const { return y2_; }
+  int frame() const { return frame_; }
+  const WindowColours& colours() const { return colours_; }
+  // The interior's first screen column and row, and its size.
+  int left() const { return x1_ + (frame_ ? 1 : 0); }
+  int top() const { return y1_ + (frame_ ? 1 : 0); }
+  int width() const { return x2_ - x1_ + 1 - (frame_ ? 2 : 0); }
+  int height() const { return y2_ - y1_ + 1 - (frame_ ? 2 : 0); }
+  // Whether a screen cell is inside the interior.
+  bool inInterior(int col, int row) const {
+    return col >= left() && col < left() + width() && row >= top() && row < top() + height();
+  }
+
+  // Interior coordinates: column 1, row 1 is the first cell inside the frame.
+  void write(int col, int row, std::string_view text, uint8_t attr);
+  void writeChars(int col, int row, std::string_view text);
+  void writeCentred(int row, int colA, int colB, std::string_view text, uint8_t attr);
+  void clearInterior();
+  // Frame, title and close icon.
+  void drawFrame();
+
+  // Offers an event to the window: the close icon, Ctrl-F5 and dragging the top border.
+  WindowAction handle(Event& ev);
+  // Moves the whole window (contents included) by a number of cells, kept on the screen.
+  void moveBy(int dx, int dy);
+
+  Console& console() { return console_; }
+  TextScreen& screen() { return console_.screen(); }
+
+ private:
+  void moveWithKeys();
+  void dragFrom(const Event& press);
+
+  Console& console_;
+  int x1_ = 1, y1_ = 1, x2_ = 80, y2_ = 25;
+  int frame_ = 1;
+  std::string title_;
+  WindowColours colours_;
+  bool closeIcon_ = true;
+  bool movable_ = false;
+  bool open_ = false;
+  CellBlock under_;
+};
+
+}  // namespace tui

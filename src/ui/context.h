@@ -1,0 +1,36 @@
+// What lives for the whole run: the console, the settings, the two name lists, the help
+// file's base name and the random generator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tui/console.h"
+#include "tui/string_list.h"
+#include "ui/random.h"
+
+namespace ui {
+
+struct ProgramSettings {
+  uint8_t callDuration = 15;  // tones per called name
+  uint8_t annoyOn = 1;
+  uint8_t invisibleWindowsOn = 1;
+};
+
+struct Context {
+  explicit Context(tui::Console& c) : console(c) {}
+
+  tui::Console& console;
+  ProgramSettings settings;
+  std::string HelpBaseName;
+  tui::StringList BirdRoster;
+  tui::StringList SelectedBirds;
+  Random random;
+
+  void ReseedFromClock() { random.ReseedFromClock(console.clock()); }
+  uint16_t RandomBelow(uint16_t n) { return random.RandomBelow(n); }
+  // Throws away every keystroke typed ahead, without waiting for one.
+  void FlushKeyboard() { console.flushKeyboard(); }
+};
+
+}  // namespace ui

@@ -1,0 +1,153 @@
+// The built program in a pseudo-terminal under libvterm.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "pty_screen.h"
+
+namespace {
+
+const std::string kBinary = WARBALON_BINARY;
+
+// Past the title window, with the menu drawn.
+void ToMenu(PtyScreen& s) {
+  ASSERT_TRUE(s.waitForText(6, "Warbalon"));
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+}
+
+// Chooses the highlighted line until what it opens shows (the annoyance trigger may take a
+// choice away).
+bool Choose(PtyScreen& s, const std::function<bool()>& opened) {
+  for (int i = 0; i < 15; ++i) {
+    s.send("\r");
+    if (s.waitFor(opened, 400)) return true;
+  }
+  return false;
+}
+
+TEST(EndToEnd, StartUpScreenColoursAndAMenuMove) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(s.waitForText(6, "Warbalon"));
+  s.settle();
+  std::string shade;
+  for (int i = 0; i < 80; ++i) shade += "\u2591";
+  EXPECT_EQ(s.row(1), shade);
+  ScreenCell desk = s.cell(1, 1);
+  EXPECT_EQ(desk.fg, 207);
+  EXPECT_EQ(desk.bg, 19);
+  ScreenCell label = s.cell(2, 25);
+  EXPECT_EQ(label.ch, U'W');
+  EXPECT_EQ(label.fg, 124);
+  EXPECT_EQ(label.bg, 248);
+  EXPECT_EQ(s.cell(12, 25).ch, U'\u2502');
+  EXPECT_NE(s.row(25).find("Quillorax"), std::string::npos);
+  EXPECT_EQ(s.cell(20, 4).ch, U'\u250c');
+  EXPECT_EQ(s.cell(20, 4).fg, 231);
+  EXPECT_EQ(s.cell(23, 4).ch, U'\u25a0');
+  EXPECT_EQ(s.cell(37, 6).fg, 227) << "the name in yellow";
+  EXPECT_FALSE(s.cursorVisible);
+  EXPECT_TRUE(s.altScreen);
+  EXPECT_EQ(s.mouseMode, 2) << "presses and drags are reported";
+
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+  EXPECT_EQ(s.cell(8, 7).bg, 248) << "Configure Warbalon highlighted";
+  EXPECT_NE(s.row(25).find("Set Warbalon's Parameters"), std::string::npos);
+  s.send("\x1b[B");
+  ASSERT_TRUE(s.waitForText(25, "Select Birds to call."));
+  EXPECT_EQ(s.cell(8, 9).bg, 248);
+  EXPECT_EQ(s.cell(8, 7).bg, 16);
+  EXPECT_EQ(s.cell(8, 7).fg, 63);
+}
+
+TEST(EndToEnd, TaggingInThePickListWithKeysAndMouse) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ToMenu(s);
+  s.send("\x1b[B");
+  ASSERT_TRUE(s.waitForText(25, "Select Birds"));
+  ASSERT_TRUE(Choose(s, [&] { return s.row(6).find("Select Birds/Butterflies") != std::string::npos; }));
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(7, "\u221a Bluejay"));
+  s.send("\x1b[<0;40;8M\x1b[<0;40;8m");  // Owl
+  ASSERT_TRUE(s.waitForText(8, "\u221a Owl"));
+  EXPECT_EQ(s.cell(37, 8).bg, 248) << "the bar moved to the click";
+  s.send("\x1b[21~");  // F10
+  ASSERT_TRUE(s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; }));
+  EXPECT_NE(s.row(5).find("Main Menu"), std::string::npos);
+}
+
+TEST(EndToEnd, QuitLeavesTheFarewellTextAndExitCodeZero) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ToMenu(s);
+  s.send("\x1b[4~");  // End: Quit
+  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+  int code = -1;
+  for (int i = 0; i < 15 && code < 0; ++i) {
+    s.send("\r");
+    code = s.waitExit(400);
+  }
+  ASSERT_EQ(code, 0);
+  EXPECT_FALSE(s.altScreen);
+  EXPECT_TRUE(s.cursorVisible);
+  EXPECT_EQ(s.mouseMode, 0);
+  EXPECT_EQ(s.row(1).substr(0, 57), "Hey, thanks for using Quillorax's Warbalon, version 2.10.");
+  EXPECT_EQ(s.cell(1, 1).fg, 227);
+  EXPECT_EQ(s.row(2), std::string(80, ' '));
+  EXPECT_EQ(s.row(3).substr(0, 41), "For more information on butterflies, read");
+  EXPECT_EQ(s.cell(1, 3).fg, 87);
+  EXPECT_EQ(s.row(4).substr(0, 44), "\"THE BUTTERFLY AND I\" by Lord Pembly Quoddle");
+  EXPECT_EQ(s.cell(1, 4).fg, 87);
+  termios t = s.modes();
+  EXPECT_TRUE(t.c_lflag & ICANON);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+}
+
+TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyScreen s;
+    s.start(kBinary, {});
+    ToMenu(s);
+    s.send("\x03");  // Ctrl-C typed is an ordinary key
+    s.settle(100);
+    ASSERT_EQ(s.waitExit(0), -1) << "Ctrl-C did not end the program";
+    s.signal(sig);
+    EXPECT_EQ(s.waitExit(), 128 + sig);
+    EXPECT_FALSE(s.altScreen);
+    EXPECT_TRUE(s.cursorVisible);
+    EXPECT_EQ(s.mouseMode, 0);
+    termios t = s.modes();
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_NE(s.output().rfind("\x1b[?7h"), std::string::npos) << "autowrap back on";
+  }
+}
+
+TEST(EndToEnd, WithoutATerminalItSaysSoAndStops) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "r", stdin);
+    freopen("/dev/null", "w", stdout);
+    dup2(err[1], 2);
+    execl(kBinary.c_str(), kBinary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  char buf[256] = {};
+  ssize_t n = read(err[0], buf, sizeof buf - 1);
+  int st;
+  waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st));
+  EXPECT_NE(WEXITSTATUS(st), 0);
+  EXPECT_GT(n, 0);
+  EXPECT_NE(std::string(buf).find("terminal"), std::string::npos);
+}
+
+}  // namespace

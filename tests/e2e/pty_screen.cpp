@@ -1,0 +1,168 @@
+#include "pty_screen.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
+  auto* self = static_cast<PtyScreen*>(user);
+  switch (prop) {
+    case VTERM_PROP_CURSORVISIBLE: self->cursorVisible = val->boolean; break;
+    case VTERM_PROP_ALTSCREEN: self->altScreen = val->boolean; break;
+    case VTERM_PROP_MOUSE: self->mouseMode = val->number; break;
+    default: break;
+  }
+  return 1;
+}
+
+const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetTermProp,
+                                         nullptr, nullptr, nullptr, nullptr};
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+PtyScreen::PtyScreen(int cols, int rows) : cols_(cols), rows_(rows) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyScreen::~PtyScreen() {
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  vterm_free(vt_);
+}
+
+void PtyScreen::start(const std::string& binary, const std::vector<std::string>& env,
+                      const std::string& dir) {
+  winsize ws{};
+  ws.ws_col = uint16_t(cols_);
+  ws.ws_row = uint16_t(rows_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    clearenv();
+    setenv("PATH", "/usr/bin:/bin", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("TERM", "xterm-256color", 1);
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+void PtyScreen::send(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t w = write(master_, bytes.data() + done, bytes.size() - done);
+    if (w <= 0) return;
+    done += size_t(w);
+  }
+}
+
+bool PtyScreen::pump(int timeoutMs) {
+  pollfd pfd{master_, POLLIN, 0};
+  if (poll(&pfd, 1, timeoutMs) <= 0) return false;
+  char buf[65536];
+  ssize_t n = read(master_, buf, sizeof buf);
+  if (n <= 0) return false;
+  output_.append(buf, size_t(n));
+  vterm_input_write(vt_, buf, size_t(n));
+  return true;
+}
+
+bool PtyScreen::waitFor(const std::function<bool()>& done, int timeoutMs) {
+  int64_t end = NowMs() + timeoutMs;
+  while (!done()) {
+    int64_t left = end - NowMs();
+    if (left <= 0) return false;
+    pump(int(left < 50 ? left : 50));
+  }
+  return true;
+}
+
+bool PtyScreen::waitForText(int r, const std::string& text, int timeoutMs) {
+  return waitFor([&] { return row(r).find(text) != std::string::npos; }, timeoutMs);
+}
+
+void PtyScreen::settle(int ms) {
+  int64_t end = NowMs() + ms;
+  while (NowMs() < end) pump(int(end - NowMs()));
+}
+
+int PtyScreen::waitExit(int timeoutMs) {
+  int64_t end = NowMs() + timeoutMs;
+  while (status_ < 0) {
+    int st;
+    pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == pid_) {
+      status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      break;
+    }
+    if (NowMs() > end) return -1;
+    pump(20);
+  }
+  while (pump(20)) {
+  }
+  return status_;
+}
+
+void PtyScreen::signal(int sig) { kill(pid_, sig); }
+
+std::string PtyScreen::row(int r) const {
+  std::string out;
+  for (int c = 1; c <= cols_; ++c) {
+    ScreenCell sc = cell(c, r);
+    AppendUtf8(out, sc.ch ? uint32_t(sc.ch) : ' ');
+  }
+  return out;
+}
+
+ScreenCell PtyScreen::cell(int col, int r) const {
+  VTermScreenCell vc;
+  VTermPos pos{r - 1, col - 1};
+  ScreenCell out;
+  if (!vterm_screen_get_cell(screen_, pos, &vc)) return out;
+  out.ch = vc.chars[0];
+  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&vc.fg)) out.fg = vc.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&vc.bg)) out.bg = vc.bg.indexed.idx;
+  return out;
+}
+
+termios PtyScreen::modes() const {
+  termios t{};
+  tcgetattr(master_, &t);
+  return t;
+}

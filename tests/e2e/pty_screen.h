@@ -1,0 +1,60 @@
+// The built program in a pseudo-terminal, its output fed to a real terminal emulator.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+struct ScreenCell {
+  char32_t ch = 0;
+  int fg = -1;  // xterm colour index, -1 for the default colour
+  int bg = -1;
+};
+
+class PtyScreen {
+ public:
+  PtyScreen(int cols = 80, int rows = 25);
+  ~PtyScreen();
+
+  // Starts the program with these environment settings on top of a minimal environment.
+  void start(const std::string& binary, const std::vector<std::string>& env,
+             const std::string& dir = ".");
+  void send(const std::string& bytes);
+  // Reads output until the predicate holds or the time is up.
+  bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+  bool waitForText(int row, const std::string& text, int timeoutMs = 5000);
+  // Reads whatever comes for a while.
+  void settle(int ms = 150);
+  // Waits for the process to end: its exit code, or 128 + the signal that ended it; -1 when
+  // it is still running after the time.
+  int waitExit(int timeoutMs = 5000);
+  void signal(int sig);
+
+  std::string row(int row) const;  // 1-based, UTF-8
+  ScreenCell cell(int col, int row) const;
+  const std::string& output() const { return output_; }
+  termios modes() const;
+  pid_t pid() const { return pid_; }
+
+  bool cursorVisible = true;
+  bool altScreen = false;
+  int mouseMode = 0;
+
+ private:
+  bool pump(int timeoutMs);
+
+  int cols_, rows_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  std::string output_;
+};

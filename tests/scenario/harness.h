@@ -1,0 +1,54 @@
+// The real program logic against the terminal and clock doubles.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/fake_terminal.h"
+#include "tui/console.h"
+#include "ui/context.h"
+
+namespace keys {
+inline const std::string Up = "\x1b[A", Down = "\x1b[B", Right = "\x1b[C", Left = "\x1b[D";
+inline const std::string Home = "\x1b[1~", End = "\x1b[4~", PgUp = "\x1b[5~", PgDn = "\x1b[6~";
+inline const std::string CtrlPgUp = "\x1b[5;5~", CtrlPgDn = "\x1b[6;5~";
+inline const std::string F1 = "\x1bOP", F10 = "\x1b[21~", CtrlF5 = "\x1b[15;5~";
+inline const std::string Esc = "\x1b", Enter = "\r", Space = " ", AltT = "\x1bt", AltU = "\x1bu";
+// SGR mouse reports of the left button, at screen cells of an 80 x 25 terminal.
+std::string Press(int col, int row);
+std::string Release(int col, int row);
+std::string Drag(int col, int row);
+inline std::string Click(int col, int row) { return Press(col, row) + Release(col, row); }
+}  // namespace keys
+
+class Harness : public ::testing::Test {
+ public:
+  platform::FakeClock clock;
+  platform::FakeTerminal term{clock};
+  tui::Console console{term, clock};
+  ui::Context ctx{console};
+
+  tui::TextScreen& screen() { return console.screen(); }
+  uint8_t ch(int col, int row) { return screen().at(col, row).ch; }
+  uint8_t attr(int col, int row) { return screen().at(col, row).attr; }
+  std::string text(int row, int col1, int col2) { return screen().rowText(row, col1, col2); }
+  // Every cell of a run of columns has this attribute.
+  bool attrs(int row, int col1, int col2, uint8_t a);
+
+  // Script helpers.
+  Harness& send(const std::string& bytes) {
+    term.bytes(bytes);
+    return *this;
+  }
+  Harness& check(std::function<void()> f) {
+    term.then(std::move(f));
+    return *this;
+  }
+
+  // Starts the console and lays out the desktop as the program does at start-up.
+  void prepare();
+  // The whole program; returns its exit code, or -1 when the script ran out first.
+  int runProgram();
+};

@@ -1,0 +1,150 @@
+// The main menu: layout, keys, mouse, descriptions and the annoyance trigger.
+#include "app/main_menu.h"
+
+#include "harness.h"
+
+using namespace keys;
+
+namespace {
+
+// Screen rows of the menu lines that can be chosen.
+constexpr int kConfigureRow = 7, kSelectRow = 9, kCallRow = 11, kShellRow = 13, kQuitRow = 15;
+
+class MainMenuTest : public Harness {
+ protected:
+  void SetUp() override {
+    prepare();
+    ctx.settings.annoyOn = 0;
+  }
+  // The row whose text is drawn highlighted.
+  int litRow() {
+    int found = 0;
+    for (int r : {kConfigureRow, kSelectRow, kCallRow, kShellRow, kQuitRow})
+      if (attr(8, r) == 112) found = found ? -1 : r;
+    return found;
+  }
+  void run() {
+    send(End).send(Enter);
+    app::RunMainMenu(ctx);
+  }
+};
+
+TEST_F(MainMenuTest, Layout) {
+  check([&] {
+    EXPECT_EQ(text(5, 5, 28), "\xda\xc4\xc4\xc4\xc4\xc4 Main Menu \xc4\xc4\xc4\xc4\xc4\xc4\xbf");
+    EXPECT_TRUE(attrs(5, 5, 10, 11));
+    EXPECT_TRUE(attrs(5, 11, 21, 10));
+    EXPECT_TRUE(attrs(5, 22, 28, 11));
+    EXPECT_EQ(text(16, 5, 5), "\xc0");
+    EXPECT_EQ(text(16, 28, 28), "\xd9");
+    EXPECT_EQ(ch(29, 10), 176) << "the window is 24 columns wide";
+    EXPECT_EQ(text(6, 6, 27), std::string(22, ' '));
+    EXPECT_EQ(text(8, 5, 28),
+              "\xc3" + std::string(22, '\xc4') + "\xb4");
+    EXPECT_TRUE(attrs(8, 5, 28, 11));
+    EXPECT_EQ(text(kConfigureRow, 8, 25), "Configure Warbalon");
+    EXPECT_TRUE(attrs(kConfigureRow, 8, 25, 112)) << "the highlight covers the text only";
+    EXPECT_TRUE(attrs(kConfigureRow, 6, 7, 9));
+    EXPECT_TRUE(attrs(kConfigureRow, 26, 27, 9));
+    EXPECT_EQ(text(kSelectRow, 8, 21), "Select Bird(s)");
+    EXPECT_TRUE(attrs(kSelectRow, 6, 27, 9));
+    EXPECT_EQ(text(kCallRow, 8, 16), "Warbalon!");
+    EXPECT_EQ(text(kShellRow, 8, 16), "DOS Shell");
+    EXPECT_EQ(text(kQuitRow, 8, 11), "Quit");
+    EXPECT_EQ(text(25, 13, 37), "Set Warbalon's Parameters");
+    EXPECT_TRUE(attrs(25, 13, 37, 112));
+  });
+  run();
+}
+
+TEST_F(MainMenuTest, KeysMoveTheHighlightOverChoosableLinesOnly) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    int row;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"Down", {Down}, kSelectRow, "Select Birds to call."},
+      {"Down twice", {Down, Down}, kCallRow, "Call 'dem birds!"},
+      {"Up wraps to Quit", {Up}, kQuitRow, "Exit Warbalon."},
+      {"Down from Quit wraps", {End, Down}, kConfigureRow, "Set Warbalon's Parameters"},
+      {"End", {End}, kQuitRow, "Exit Warbalon."},
+      {"Home", {End, Home}, kConfigureRow, "Set Warbalon's Parameters"},
+      {"Up from Select", {Down, Up}, kConfigureRow, "Set Warbalon's Parameters"},
+      {"ignored keys", {Esc, "q", "C", Left, Right, F10, AltT, Space}, kConfigureRow,
+       "Set Warbalon's Parameters"},
+      {"DOS Shell", {End, Up}, kShellRow, "Shell to DOS."},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& k : c.keys) send(k);
+    check([&, c] {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(litRow(), c.row);
+      EXPECT_EQ(text(25, 13, 12 + int(c.description.size())), c.description);
+      EXPECT_EQ(text(25, 13 + int(c.description.size()), 40),
+                std::string(28 - c.description.size(), ' '))
+          << "the rest of the longest description is blank";
+      EXPECT_TRUE(attrs(25, 13, 80, 112));
+    });
+    send(Home);
+  }
+  run();
+}
+
+TEST_F(MainMenuTest, MousePressHighlightFollowsAndReleaseChooses) {
+  send(Press(10, kQuitRow));
+  check([&] { EXPECT_EQ(litRow(), kQuitRow); });
+  term.bytes(Drag(10, 14)).bytes(Drag(12, kSelectRow));
+  check([&] { EXPECT_EQ(litRow(), kSelectRow) << "separators are skipped while dragging"; });
+  send(Drag(12, kQuitRow)).send(Release(40, 20));
+  // Released anywhere: Quit is chosen and the loop ends.
+  app::RunMainMenu(ctx);
+  EXPECT_EQ(ch(10, kQuitRow), 176) << "the menu is gone";
+}
+
+TEST_F(MainMenuTest, ClicksOutsideOrOnLinesThatCannotBeChosenDoNothing) {
+  for (const std::string& k : {Click(10, 8), Click(10, 6), Click(40, 10), Click(5, 9),
+                               Click(28, 9), Release(10, kQuitRow)})
+    send(k);
+  check([&] { EXPECT_EQ(litRow(), kConfigureRow); });
+  run();
+}
+
+TEST_F(MainMenuTest, QuitRemovesTheMenuAndLeavesTheDescriptionStretchBlank) {
+  run();
+  for (int r = 5; r <= 16; ++r)
+    for (int c = 5; c <= 28; ++c) ASSERT_EQ(ch(c, r), 176) << c << "," << r;
+  EXPECT_EQ(text(25, 13, 26), std::string(14, ' '));
+  EXPECT_TRUE(attrs(25, 10, 80, 112));
+  EXPECT_EQ(text(25, 2, 9), "WARBALON");
+}
+
+TEST_F(MainMenuTest, TheTriggerDrawsOncePerChoiceOnlyWhileAnnoyIsOn) {
+  ctx.random.seed = 12345;
+  run();
+  EXPECT_EQ(ctx.random.seed, 12345u) << "Annoy off: the sequence does not advance";
+
+  // Annoy on: one draw per choice, Quit included; a replaced Quit does not end the loop.
+  ctx.settings.annoyOn = 1;
+  ui::Random expected;
+  expected.seed = ctx.random.seed = 777;
+  int quits = 0;
+  for (;;) {
+    ++quits;
+    if (expected.RandomBelow(3) != 1) break;
+  }
+  ASSERT_GT(quits, 1) << "pick a seed whose first Quit is replaced";
+  for (int i = 0; i < quits; ++i) send(End).send(Enter);
+  app::RunMainMenu(ctx);
+  EXPECT_EQ(ctx.random.seed, expected.seed);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(MainMenuTest, ChosenHighlightStaysForTheNextActivation) {
+  send(Down).send(Down).send(Enter);
+  check([&] { EXPECT_EQ(litRow(), kCallRow); });
+  run();
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The bird pick list and the selection it leaves behind.
+#include "calling/bird_selection.h"
+#include "harness.h"
+
+using namespace keys;
+
+namespace {
+
+class SelectBirdsTest : public Harness {
+ protected:
+  void SetUp() override { prepare(); }
+  std::vector<std::string> selected() {
+    std::vector<std::string> v;
+    for (int i = 1; i <= ctx.SelectedBirds.count(); ++i) v.push_back(ctx.SelectedBirds.text(i));
+    return v;
+  }
+  void select() { calling::SelectBirds(ctx); }
+  // The cell of the entry shown at interior column c (0, 1 or 2), row r (1-8).
+  std::string cell(int c, int r) { return text(6 + r, 12 + 25 * c, c < 2 ? 36 + 25 * c : 68); }
+};
+
+TEST_F(SelectBirdsTest, LayoutAndColours) {
+  check([&] {
+    EXPECT_EQ(ch(11, 6), 218);
+    EXPECT_EQ(attr(11, 6), 31);
+    EXPECT_EQ(text(6, 13, 15), "[\xfe]");
+    EXPECT_EQ(attr(14, 6), 26);
+    std::string title = " Select Birds/Butterflies - Hit F10 When Done ";
+    EXPECT_EQ(text(6, 17, 62), title);
+    EXPECT_TRUE(attrs(6, 17, 62, 27));
+    EXPECT_EQ(cell(0, 1), "  Bluejay" + std::string(16, ' '));
+    EXPECT_TRUE(attrs(7, 12, 36, 113)) << "the bar covers the whole column";
+    EXPECT_EQ(cell(0, 8), "  Mockingbird" + std::string(12, ' '));
+    EXPECT_TRUE(attrs(14, 12, 36, 23));
+    EXPECT_EQ(cell(1, 1), "  Monarch" + std::string(16, ' '));
+    EXPECT_EQ(cell(1, 4), "  Pussycat Swallowtail   ");
+    EXPECT_EQ(cell(1, 8), "  Robin" + std::string(18, ' '));
+    EXPECT_EQ(cell(2, 1), "  Sparr") << "the third column is cut to seven";
+    EXPECT_EQ(cell(2, 2), "  Tawny");
+    EXPECT_EQ(cell(2, 3), std::string(7, ' '));
+    EXPECT_TRUE(attrs(7, 37, 68, 23));
+    EXPECT_EQ(ch(69, 7), 30) << "vertical scroll bar on the right border";
+    EXPECT_EQ(ch(12, 15), 17) << "horizontal scroll bar on the bottom border";
+  });
+  send(F10);
+  select();
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(ch(40, 10), 176) << "the screen under the list is back";
+}
+
+TEST_F(SelectBirdsTest, TagsMakeTheSelectionInRosterOrderAndSurviveReopening) {
+  send(Click(40, 8));  // Owl, entry 10
+  send(CtrlPgUp).send(Space);
+  check([&] {
+    EXPECT_EQ(cell(0, 1), "\xfb Bluejay" + std::string(16, ' '));
+    EXPECT_EQ(cell(1, 2), "\xfb Owl" + std::string(20, ' '));
+    EXPECT_TRUE(attrs(8, 12, 36, 113)) << "Space moved the bar on to Chicken Hawk";
+  });
+  send(F10);
+  select();
+  EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay", "Owl"}));
+
+  check([&] {
+    EXPECT_EQ(cell(0, 1), "\xfb Bluejay" + std::string(16, ' '));
+    EXPECT_TRUE(attrs(7, 12, 36, 113)) << "the bar is back on entry 1";
+  });
+  send(Esc);
+  select();
+  EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay", "Owl"}));
+}
+
+TEST_F(SelectBirdsTest, AltTTagsAllAndAltUClearsAll) {
+  send(AltT).send(F10);
+  select();
+  EXPECT_EQ(selected().size(), 18u);
+  send(AltU).send(Esc);
+  select();
+  EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(SelectBirdsTest, EnterTogglesAndMovesOnAndTheLastEntryKeepsTheBar) {
+  send(Enter).send(Enter).send(Up).send(Enter);
+  send(CtrlPgDn).send(Space);
+  check([&] {
+    EXPECT_EQ(cell(1, 8), "\xfb Tawny Emperor" + std::string(10, ' '));
+    EXPECT_TRUE(attrs(14, 37, 61, 113)) << "the bar stays on entry 18";
+    EXPECT_EQ(cell(0, 1), "  Common Moth" + std::string(12, ' ')) << "scrolled to the end";
+  });
+  send(F10);
+  select();
+  EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay", "Tawny Emperor"}));
+}
+
+TEST_F(SelectBirdsTest, MovingPastTheSecondColumnScrollsByOneEntry) {
+  for (int i = 0; i < 16; ++i) send(Down);
+  check([&] {
+    EXPECT_EQ(cell(0, 1), "  Chicken Hawk" + std::string(11, ' '));
+    EXPECT_EQ(cell(1, 8), "  Sparrow" + std::string(16, ' '));
+    EXPECT_TRUE(attrs(14, 37, 61, 113));
+    EXPECT_EQ(cell(2, 1), "  Tawny");
+  });
+  send(Left);
+  check([&] { EXPECT_TRUE(attrs(14, 12, 36, 113)) << "Left goes back eight entries"; });
+  send(Esc);
+  select();
+}
+
+TEST_F(SelectBirdsTest, ClosingByCloseIconOrDoubleClickKeepsTheTags) {
+  send(Space).send(Click(14, 6));
+  select();
+  EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay"}));
+  // The first press of a double click toggles, the second closes.
+  term.bytes(Press(20, 9)).bytes(Release(20, 9), 0).bytes(Press(20, 9), 100);
+  select();
+  EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay", "Common Moth"}));
+}
+
+TEST_F(SelectBirdsTest, MovingTheWindowKeepsItsContentsAndRestoresTheDesktop) {
+  send(CtrlF5).send(Right).send(Right).send(Down).send(Enter);
+  check([&] {
+    EXPECT_EQ(ch(13, 7), 218) << "moved two right, one down";
+    EXPECT_EQ(text(8, 14, 22), "  Bluejay");
+    EXPECT_EQ(ch(11, 6), 176);
+  });
+  // Dragging the top border moves it too.
+  send(Press(40, 7)).send(Drag(30, 3)).send(Release(30, 3));
+  check([&] {
+    EXPECT_EQ(ch(3, 3), 218);
+    EXPECT_EQ(text(4, 4, 12), "  Bluejay");
+    EXPECT_EQ(ch(71, 16), 176);
+  });
+  send(Space).send(F10);
+  select();
+  EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay"}));
+  for (int r = 1; r <= 24; ++r)
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(ch(c, r), 176) << c << "," << r;
+}
+
+TEST_F(SelectBirdsTest, KeysTypedAheadAreThrownAwayWhenTheListCloses) {
+  send(F10 + Down + "q" + AltT);
+  select();
+  term.typeAhead("x");
+  term.bytes("y");
+  EXPECT_EQ(console.nextEvent().code, 'x') << "only keys typed after the flush arrive";
+  EXPECT_EQ(console.nextEvent().code, 'y');
+}
+
+}  // namespace

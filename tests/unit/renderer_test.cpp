@@ -1,0 +1,91 @@
+#include "tui/renderer.h"
+
+#include <gtest/gtest.h>
+
+using platform::ColourMode;
+
+namespace {
+
+std::string Frame(tui::Renderer& r, const tui::TextScreen& s, int cols = 80, int rows = 25) {
+  return r.frame(s, {cols, rows});
+}
+
+TEST(Renderer, AOneLineChangeStaysSmall) {
+  tui::TextScreen s;
+  s.fill(176, 29);
+  tui::Renderer r({ColourMode::Xterm256, true});
+  std::string full = Frame(r, s);
+  EXPECT_GT(full.size(), 2000u * 3);
+  s.write(13, 25, "Select Birds to call.", 112);
+  std::string one = Frame(r, s);
+  EXPECT_EQ(one, "\x1b[25;13H\x1b[38;5;16;48;5;248mSelect Birds to call.");
+  EXPECT_EQ(Frame(r, s), "");
+  // Two changes on one row: the cursor skips forward instead of being placed again.
+  s.put(1, 1, 'a', 29);
+  s.put(4, 1, 'b', 29);
+  EXPECT_EQ(Frame(r, s), "\x1b[1;1H\x1b[38;5;207;48;5;19ma\x1b[2Cb");
+}
+
+TEST(Renderer, ColourModes) {
+  struct Case {
+    ColourMode mode;
+    uint8_t attr;
+    const char* want;
+  };
+  const Case cases[] = {
+      {ColourMode::Xterm256, 0x1E, "\x1b[0;38;5;227;48;5;19m"},
+      {ColourMode::TrueColour, 0x46, "\x1b[0;38;2;170;85;0;48;2;170;0;0m"},
+      {ColourMode::Ansi16, 0x1E, "\x1b[0;93;44m"},
+      {ColourMode::Ansi16, 0x74, "\x1b[0;31;47m"},
+      {ColourMode::Ansi8, 0x1E, "\x1b[0;1;33;44m"},
+      {ColourMode::Ansi8, 0x07, "\x1b[0;37;40m"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tui::Renderer::sgr(c.attr, c.mode), c.want);
+}
+
+TEST(Renderer, ControlCodesNeverReachTheTerminal) {
+  tui::TextScreen s;
+  for (int c = 0; c < 256; ++c) s.put(1 + c % 80, 1 + c / 80, uint8_t(c), 0x17);
+  for (bool utf8 : {true, false}) {
+    tui::Renderer r({ColourMode::Ansi16, utf8});
+    std::string out = Frame(r, s);
+    // Outside escape sequences no byte is a C0 control or DEL.
+    for (size_t i = 0; i < out.size(); ++i) {
+      unsigned char b = uint8_t(out[i]);
+      if (b == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+        for (i += 2; i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7e); ++i) {
+        }
+        continue;
+      }
+      if (b == 0x1b && i + 1 < out.size() && out[i + 1] == '(') {
+        i += 2;
+        continue;
+      }
+      ASSERT_TRUE(b >= 0x20 && b != 0x7f) << "byte " << int(b) << " utf8 " << utf8;
+    }
+  }
+}
+
+TEST(Renderer, NarrowTerminalsDrawBoxesWithDecLineDrawing) {
+  tui::TextScreen s;
+  s.write(1, 1, "\xda\xc4\xbf" "A", 0x07);
+  tui::Renderer r({ColourMode::Ansi16, false});
+  std::string out = Frame(r, s);
+  EXPECT_NE(out.find("\x1b(0lqk\x1b(BA"), std::string::npos);
+}
+
+TEST(Renderer, PlacesTheScreenCentredAndExplainsATooSmallTerminal) {
+  tui::TextScreen s;
+  s.put(1, 1, 'X', 0x1F);
+  tui::Renderer r({ColourMode::Ansi16, true});
+  EXPECT_NE(Frame(r, s, 120, 40).find("\x1b[8;21H"), std::string::npos);
+  std::string small = Frame(r, s, 79, 25);
+  EXPECT_NE(small.find("Warbalon needs a terminal of at least 80 x 25; this one is 79 x 25."),
+            std::string::npos);
+  EXPECT_EQ(Frame(r, s, 79, 25), "");
+  std::string back = Frame(r, s, 80, 25);
+  EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(back.find('X'), std::string::npos);
+}
+
+}  // namespace
