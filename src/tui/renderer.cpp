@@ -1,5 +1,7 @@
 #include "tui/renderer.h"
 
+#include <algorithm>
+
 #include "tui/glyphs.h"
 
 namespace tui {
@@ -112,11 +114,27 @@ std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
   if (tooSmall(size)) {
     if (!valid_ || !tooSmallShown_) {
       out += "\x1b[0m\x1b(B\x1b[H\x1b[2J";
-      out += "Warbalon needs a terminal of at least 80 x 25; this one is ";
-      AppendInt(out, size.cols);
-      out += " x ";
-      AppendInt(out, size.rows);
-      out += '.';
+      std::string msg = "Warbalon needs a terminal of at least 80 x 25; this one is " +
+                        std::to_string(size.cols) + " x " + std::to_string(size.rows) + ".";
+      // Word-wrapped by hand: autowrap is off.
+      int row = 1, col = 0;
+      size_t i = 0;
+      while (i < msg.size() && row <= size.rows) {
+        size_t end = msg.find(' ', i);
+        if (end == std::string::npos) end = msg.size();
+        int len = int(end - i);
+        if (col > 0 && col + 1 + len > size.cols) {
+          ++row;
+          col = 0;
+          out += "\r\n";
+        } else if (col > 0) {
+          out += ' ';
+          ++col;
+        }
+        out += msg.substr(i, size_t(std::min(len, size.cols)));
+        col += len;
+        i = end + 1;
+      }
       shownSize_ = size;
       valid_ = true;
       tooSmallShown_ = true;

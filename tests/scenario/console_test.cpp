@@ -53,9 +53,10 @@ TEST_F(ConsoleTest, ATooSmallTerminalShowsOneLineAndIsRepaintedWhenLargeAgain) {
   term.takeOutput();
   term.resize(60, 20).bytes("a").resize(80, 25).bytes("b");
   EXPECT_EQ(console.nextEvent().code, 'a');
-  EXPECT_NE(term.takeOutput().find(
-                "Warbalon needs a terminal of at least 80 x 25; this one is 60 x 20."),
-            std::string::npos);
+  std::string msg = term.takeOutput();
+  EXPECT_NE(msg.find("Warbalon needs a terminal of at least 80 x 25; this one is\r\n60 x 20."),
+            std::string::npos)
+      << "wrapped at the terminal's width";
   EXPECT_EQ(console.nextEvent().code, 'b');
   std::string out = term.takeOutput();
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "cleared and repainted whole";
