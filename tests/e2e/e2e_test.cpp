@@ -128,6 +128,17 @@ TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
   }
 }
 
+TEST(EndToEnd, AClosedTerminalEndsTheProgramPromptly) {
+  for (bool detach : {false, true}) {
+    SCOPED_TRACE(detach ? "no SIGHUP: the read fails" : "SIGHUP");
+    PtyScreen s;
+    s.start(kBinary, {}, ".", detach);
+    ToMenu(s);
+    s.hangup();
+    EXPECT_NE(s.waitExit(1000), -1) << "ended within a second";
+  }
+}
+
 TEST(EndToEnd, WithoutATerminalItSaysSoAndStops) {
   int err[2];
   ASSERT_EQ(pipe(err), 0);

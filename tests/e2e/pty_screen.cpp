@@ -66,12 +66,13 @@ PtyScreen::~PtyScreen() {
 }
 
 void PtyScreen::start(const std::string& binary, const std::vector<std::string>& env,
-                      const std::string& dir) {
+                      const std::string& dir, bool detach) {
   winsize ws{};
   ws.ws_col = uint16_t(cols_);
   ws.ws_row = uint16_t(rows_);
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ == 0) {
+    if (detach) setsid();
     if (chdir(dir.c_str()) != 0) _exit(126);
     clearenv();
     setenv("PATH", "/usr/bin:/bin", 1);
@@ -93,6 +94,10 @@ void PtyScreen::send(const std::string& bytes) {
 }
 
 bool PtyScreen::pump(int timeoutMs) {
+  if (master_ < 0) {
+    usleep(useconds_t(timeoutMs) * 1000);
+    return false;
+  }
   pollfd pfd{master_, POLLIN, 0};
   if (poll(&pfd, 1, timeoutMs) <= 0) return false;
   char buf[65536];
@@ -140,6 +145,11 @@ int PtyScreen::waitExit(int timeoutMs) {
 }
 
 void PtyScreen::signal(int sig) { kill(pid_, sig); }
+
+void PtyScreen::hangup() {
+  close(master_);
+  master_ = -1;
+}
 
 std::string PtyScreen::row(int r) const {
   std::string out;

@@ -24,8 +24,10 @@ class PtyScreen {
   ~PtyScreen();
 
   // Starts the program with these environment settings on top of a minimal environment.
+  // With detach, the terminal is not the program's controlling terminal, so that closing it
+  // sends no SIGHUP and only reads tell.
   void start(const std::string& binary, const std::vector<std::string>& env,
-             const std::string& dir = ".");
+             const std::string& dir = ".", bool detach = false);
   void send(const std::string& bytes);
   // Reads output until the predicate holds or the time is up.
   bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -36,6 +38,8 @@ class PtyScreen {
   // it is still running after the time.
   int waitExit(int timeoutMs = 5000);
   void signal(int sig);
+  // Closes the terminal's other side, as a closed terminal window does.
+  void hangup();
 
   std::string row(int row) const;  // 1-based, UTF-8
   ScreenCell cell(int col, int row) const;
