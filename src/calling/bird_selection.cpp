@@ -6,10 +6,9 @@ namespace calling {
 namespace {
 
 constexpr const char* kRoster[] = {
-    "Bluejay",     "Chicken Hawk", "Common Moth", "Eagle",   "Georgia Satyr",
-    "Lycindae",    "Meadow Brown", "Mockingbird", "Monarch", "Owl",
-    "Penguin",     "Pussycat Swallowtail",        "Quail",   "Raven",
-    "Red Admiral", "Robin",        "Sparrow",     "Tawny Emperor"};
+    "Bluejay",      "Chicken Hawk", "Common Moth", "Eagle", "Georgia Satyr", "Lycindae",
+    "Meadow Brown", "Mockingbird",  "Monarch",     "Owl",   "Penguin",       "Pussycat Swallowtail",
+    "Quail",        "Raven",        "Red Admiral", "Robin", "Sparrow",       "Tawny Emperor"};
 
 }  // namespace
 

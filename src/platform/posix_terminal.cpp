@@ -19,11 +19,11 @@ constexpr int kIn = 0;
 constexpr int kOut = 1;
 
 constexpr char kEnterModes[] =
-    "\x1b[?1049h"                          // alternate screen
-    "\x1b[?25l"                            // cursor hidden
-    "\x1b[?7l"                             // no autowrap: the last cell never scrolls
-    "\x1b[?1000h\x1b[?1002h\x1b[?1006h"    // mouse presses, drags, SGR coordinates
-    "\x1b[?1036h";                         // Alt sends ESC
+    "\x1b[?1049h"                        // alternate screen
+    "\x1b[?25l"                          // cursor hidden
+    "\x1b[?7l"                           // no autowrap: the last cell never scrolls
+    "\x1b[?1000h\x1b[?1002h\x1b[?1006h"  // mouse presses, drags, SGR coordinates
+    "\x1b[?1036h";                       // Alt sends ESC
 constexpr char kLeaveModes[] =
     "\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l"
     "\x1b[0m\x1b(B"
@@ -97,7 +97,7 @@ void OnStop(int) {
 }
 
 void Install(int sig, void (*handler)(int), int flags) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;

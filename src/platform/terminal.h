@@ -1,10 +1,11 @@
 // The host terminal: bytes in and out, its size, raw mode.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <sys/types.h>
 
 namespace platform {
 

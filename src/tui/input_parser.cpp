@@ -20,12 +20,22 @@ struct KeyScans {
   uint8_t scan[4];
 };
 constexpr KeyScans kFunction[12] = {
-    {{59, 84, 94, 104}}, {{60, 85, 95, 105}}, {{61, 86, 96, 106}},  {{62, 87, 97, 107}},
-    {{63, 88, 98, 108}}, {{64, 89, 99, 109}}, {{65, 90, 100, 110}}, {{66, 91, 101, 111}},
+    {{59, 84, 94, 104}},  {{60, 85, 95, 105}},  {{61, 86, 96, 106}},    {{62, 87, 97, 107}},
+    {{63, 88, 98, 108}},  {{64, 89, 99, 109}},  {{65, 90, 100, 110}},   {{66, 91, 101, 111}},
     {{67, 92, 102, 112}}, {{68, 93, 103, 113}}, {{133, 135, 137, 139}}, {{134, 136, 138, 140}}};
 
-enum Nav { kNavHome, kNavUp, kNavPgUp, kNavLeft, kNavRight, kNavEnd, kNavDown, kNavPgDn,
-           kNavIns, kNavDel };
+enum Nav {
+  kNavHome,
+  kNavUp,
+  kNavPgUp,
+  kNavLeft,
+  kNavRight,
+  kNavEnd,
+  kNavDown,
+  kNavPgDn,
+  kNavIns,
+  kNavDel
+};
 // The PC gives Shift+cursor keys the plain codes.
 constexpr KeyScans kNav[10] = {{{71, 71, 119, 151}}, {{72, 72, 141, 152}}, {{73, 73, 132, 153}},
                                {{75, 75, 115, 155}}, {{77, 77, 116, 157}}, {{79, 79, 117, 159}},
@@ -48,31 +58,73 @@ uint16_t Ext(uint8_t scan) { return uint16_t(256 + scan); }
 // rxvt's Shift+F3..F10 as 200 + n.
 int TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return kNavHome;
-    case 2: return kNavIns;
-    case 3: return kNavDel;
-    case 4: case 8: return kNavEnd;
-    case 5: return kNavPgUp;
-    case 6: return kNavPgDn;
-    case 11: case 12: case 13: case 14: case 15: return 100 + (n - 10);
-    case 17: case 18: case 19: case 20: case 21: return 100 + (n - 11);
-    case 23: case 24: return 100 + (n - 12);
-    case 25: case 26: return 200 + (n - 22);
-    case 28: case 29: return 200 + (n - 23);
-    case 31: case 32: case 33: case 34: return 200 + (n - 24);
-    default: return -1;
+    case 1:
+    case 7:
+      return kNavHome;
+    case 2:
+      return kNavIns;
+    case 3:
+      return kNavDel;
+    case 4:
+    case 8:
+      return kNavEnd;
+    case 5:
+      return kNavPgUp;
+    case 6:
+      return kNavPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return 100 + (n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return 100 + (n - 11);
+    case 23:
+    case 24:
+      return 100 + (n - 12);
+    case 25:
+    case 26:
+      return 200 + (n - 22);
+    case 28:
+    case 29:
+      return 200 + (n - 23);
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      return 200 + (n - 24);
+    default:
+      return -1;
   }
 }
 
 bool IsLetterFinal(char c, int& nav) {
   switch (c) {
-    case 'A': nav = kNavUp; return true;
-    case 'B': nav = kNavDown; return true;
-    case 'C': nav = kNavRight; return true;
-    case 'D': nav = kNavLeft; return true;
-    case 'H': nav = kNavHome; return true;
-    case 'F': nav = kNavEnd; return true;
-    default: return false;
+    case 'A':
+      nav = kNavUp;
+      return true;
+    case 'B':
+      nav = kNavDown;
+      return true;
+    case 'C':
+      nav = kNavRight;
+      return true;
+    case 'D':
+      nav = kNavLeft;
+      return true;
+    case 'H':
+      nav = kNavHome;
+      return true;
+    case 'F':
+      nav = kNavEnd;
+      return true;
+    default:
+      return false;
   }
 }
 

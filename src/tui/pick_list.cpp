@@ -58,8 +58,8 @@ void PickList::draw() {
     }
   if (l.partWidth > 0)
     for (int r = 0; r < l.rows; ++r)
-      drawEntry(first_ + l.fullCols * l.rows + r, 1 + l.fullCols * l.fullWidth, 1 + r,
-                l.partWidth, false);
+      drawEntry(first_ + l.fullCols * l.rows + r, 1 + l.fullCols * l.fullWidth, 1 + r, l.partWidth,
+                false);
   drawScrollBars();
   drawExtras();
 }
@@ -191,10 +191,18 @@ uint16_t PickList::run() {
       case kAltU:
         if (tagging_) tagAll(ev.code == kAltT);
         break;
-      case kUp: moveTo(cur_ - 1); break;
-      case kDown: moveTo(cur_ + 1); break;
-      case kLeft: moveTo(cur_ - l.rows); break;
-      case kRight: moveTo(std::min(cur_ + l.rows, n - 1)); break;
+      case kUp:
+        moveTo(cur_ - 1);
+        break;
+      case kDown:
+        moveTo(cur_ + 1);
+        break;
+      case kLeft:
+        moveTo(cur_ - l.rows);
+        break;
+      case kRight:
+        moveTo(std::min(cur_ + l.rows, n - 1));
+        break;
       case kPgUp:
         first_ = std::max<int32_t>(0, first_ - p);
         moveTo(cur_ - p);
@@ -203,10 +211,18 @@ uint16_t PickList::run() {
         first_ = std::max<int32_t>(0, std::min<int32_t>(first_ + p, n - p));
         moveTo(cur_ + p);
         break;
-      case kHome: moveTo(cur_ - (cur_ - first_) % l.rows); break;
-      case kEnd: moveTo(cur_ - (cur_ - first_) % l.rows + l.rows - 1); break;
-      case kCtrlPgUp: moveTo(0); break;
-      case kCtrlPgDn: moveTo(n - 1); break;
+      case kHome:
+        moveTo(cur_ - (cur_ - first_) % l.rows);
+        break;
+      case kEnd:
+        moveTo(cur_ - (cur_ - first_) % l.rows + l.rows - 1);
+        break;
+      case kCtrlPgUp:
+        moveTo(0);
+        break;
+      case kCtrlPgDn:
+        moveTo(n - 1);
+        break;
       case kMouseDown: {
         bool partial;
         int32_t i = entryAt(ev.col, ev.row, partial);

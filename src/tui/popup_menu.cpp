@@ -31,8 +31,8 @@ void PopupMenu::openWindow() {
   window_.setCorners(col_, row_, col_ + w - 1, row_ + h - 1);
   window_.setFrame(frame_);
   window_.setTitle(title_);
-  window_.setColours({look.menu[kMenuFrame], look.menu[kMenuText], look.menu[kMenuTitle],
-                      look.menu[kMenuIcons]});
+  window_.setColours(
+      {look.menu[kMenuFrame], look.menu[kMenuText], look.menu[kMenuTitle], look.menu[kMenuIcons]});
   window_.setCloseIcon(closeIcon_);
   window_.open();
   for (int n = 1; n <= int(lines_.size()); ++n) drawLine(n, false);
@@ -57,13 +57,12 @@ void PopupMenu::drawLine(int n, bool lit) {
     return;
   }
   uint8_t text = !l.choosable ? look.menu[kMenuDisabled]
-                 : lit       ? look.menu[kMenuBarText]
-                             : look.menu[kMenuText];
+                 : lit        ? look.menu[kMenuBarText]
+                              : look.menu[kMenuText];
   window_.write(3, n, l.text, text);
   if (l.choosable && l.hotkey) {
     size_t at = l.text.find(l.hotkey);
-    if (at == std::string::npos)
-      at = l.text.find(char(std::toupper(uint8_t(l.hotkey))));
+    if (at == std::string::npos) at = l.text.find(char(std::toupper(uint8_t(l.hotkey))));
     if (at != std::string::npos)
       window_.write(3 + int(at), n, std::string(1, l.text[at]),
                     lit ? look.menu[kMenuBarHotkey] : look.menu[kMenuHotkey]);
@@ -104,10 +103,18 @@ uint16_t PopupMenu::activate() {
     }
     int n;
     switch (ev.code) {
-      case kDown: highlight(step(current_, 1)); break;
-      case kUp: highlight(step(current_, -1)); break;
-      case kHome: highlight(step(0, 1)); break;
-      case kEnd: highlight(step(int(lines_.size()) + 1, -1)); break;
+      case kDown:
+        highlight(step(current_, 1));
+        break;
+      case kUp:
+        highlight(step(current_, -1));
+        break;
+      case kHome:
+        highlight(step(0, 1));
+        break;
+      case kEnd:
+        highlight(step(int(lines_.size()) + 1, -1));
+        break;
       case kEnter:
         describe(false);
         return lines_[size_t(current_ - 1)].id;

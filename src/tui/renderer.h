@@ -20,9 +20,15 @@ class Renderer {
   void invalidate() { valid_ = false; }
 
   // Where screen column 1, row 1 stands on a terminal of this size (0-based offsets).
-  static int colOffset(platform::TermSize s) { return s.cols > kScreenCols ? (s.cols - kScreenCols) / 2 : 0; }
-  static int rowOffset(platform::TermSize s) { return s.rows > kScreenRows ? (s.rows - kScreenRows) / 2 : 0; }
-  static bool tooSmall(platform::TermSize s) { return s.cols < kScreenCols || s.rows < kScreenRows; }
+  static int colOffset(platform::TermSize s) {
+    return s.cols > kScreenCols ? (s.cols - kScreenCols) / 2 : 0;
+  }
+  static int rowOffset(platform::TermSize s) {
+    return s.rows > kScreenRows ? (s.rows - kScreenRows) / 2 : 0;
+  }
+  static bool tooSmall(platform::TermSize s) {
+    return s.cols < kScreenCols || s.rows < kScreenRows;
+  }
 
   // A complete SGR sequence that sets a PC attribute.
   static std::string sgr(uint8_t attr, platform::ColourMode mode);

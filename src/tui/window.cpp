@@ -67,7 +67,8 @@ void Window::write(int col, int row, std::string_view text, uint8_t attr) {
   if (row < 1 || row > height()) return;
   for (size_t i = 0; i < text.size(); ++i) {
     int c = col + int(i);
-    if (c >= 1 && c <= width()) screen().put(left() + c - 1, top() + row - 1, uint8_t(text[i]), attr);
+    if (c >= 1 && c <= width())
+      screen().put(left() + c - 1, top() + row - 1, uint8_t(text[i]), attr);
   }
 }
 
@@ -135,14 +136,24 @@ void Window::moveWithKeys() {
   for (;;) {
     Event ev = console_.nextEvent();
     switch (ev.code) {
-      case kUp: moveBy(0, -1); break;
-      case kDown: moveBy(0, 1); break;
-      case kLeft: moveBy(-1, 0); break;
-      case kRight: moveBy(1, 0); break;
+      case kUp:
+        moveBy(0, -1);
+        break;
+      case kDown:
+        moveBy(0, 1);
+        break;
+      case kLeft:
+        moveBy(-1, 0);
+        break;
+      case kRight:
+        moveBy(1, 0);
+        break;
       case kEnter:
       case kEsc:
-      case kCtrlF5: return;
-      default: break;
+      case kCtrlF5:
+        return;
+      default:
+        break;
     }
   }
 }

@@ -69,7 +69,8 @@ TEST(EndToEnd, TaggingInThePickListWithKeysAndMouse) {
   ToMenu(s);
   s.send("\x1b[B");
   ASSERT_TRUE(s.waitForText(25, "Select Birds"));
-  ASSERT_TRUE(Choose(s, [&] { return s.row(6).find("Select Birds/Butterflies") != std::string::npos; }));
+  ASSERT_TRUE(
+      Choose(s, [&] { return s.row(6).find("Select Birds/Butterflies") != std::string::npos; }));
   s.send(" ");
   ASSERT_TRUE(s.waitForText(7, "\u221a Bluejay"));
   s.send("\x1b[<0;40;8M\x1b[<0;40;8m");  // Owl

@@ -15,10 +15,17 @@ namespace {
 int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
   auto* self = static_cast<PtyScreen*>(user);
   switch (prop) {
-    case VTERM_PROP_CURSORVISIBLE: self->cursorVisible = val->boolean; break;
-    case VTERM_PROP_ALTSCREEN: self->altScreen = val->boolean; break;
-    case VTERM_PROP_MOUSE: self->mouseMode = val->number; break;
-    default: break;
+    case VTERM_PROP_CURSORVISIBLE:
+      self->cursorVisible = val->boolean;
+      break;
+    case VTERM_PROP_ALTSCREEN:
+      self->altScreen = val->boolean;
+      break;
+    case VTERM_PROP_MOUSE:
+      self->mouseMode = val->number;
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -166,8 +173,10 @@ ScreenCell PtyScreen::cell(int col, int r) const {
   ScreenCell out;
   if (!vterm_screen_get_cell(screen_, pos, &vc)) return out;
   out.ch = vc.chars[0];
-  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&vc.fg)) out.fg = vc.fg.indexed.idx;
-  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&vc.bg)) out.bg = vc.bg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&vc.fg))
+    out.fg = vc.fg.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&vc.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&vc.bg))
+    out.bg = vc.bg.indexed.idx;
   return out;
 }
 

@@ -18,7 +18,7 @@ TEST_F(ConsoleTest, LoneEscAfterSilenceAndSequencesSplitAcrossReads) {
 }
 
 TEST_F(ConsoleTest, DoubleClickIsASecondPressOnTheSameCellInTime) {
-  term.bytes(Click(5, 5)).bytes(Press(5, 5), 200);  // within the double-click time
+  term.bytes(Click(5, 5)).bytes(Press(5, 5), 200);        // within the double-click time
   term.bytes(Click(5, 5), 1000).bytes(Press(6, 5), 100);  // late, then another cell
   EXPECT_EQ(console.nextEvent().code, tui::kMouseDown);
   EXPECT_EQ(console.nextEvent().code, tui::kMouseUp);
@@ -84,9 +84,7 @@ TEST_F(ConsoleTest, FlushKeyboardDiscardsTypeAheadAndHalfSequencesWithoutWaiting
   EXPECT_EQ(console.nextEvent().code, 'z');
 }
 
-TEST_F(ConsoleTest, AHangupEndsTheWait) {
-  EXPECT_THROW(console.nextEvent(), tui::Hangup);
-}
+TEST_F(ConsoleTest, AHangupEndsTheWait) { EXPECT_THROW(console.nextEvent(), tui::Hangup); }
 
 TEST_F(ConsoleTest, FramesWriteOnlyWhatChanged) {
   console.render();

@@ -39,8 +39,7 @@ TEST_F(MainMenuTest, Layout) {
     EXPECT_EQ(text(16, 28, 28), "\xd9");
     EXPECT_EQ(ch(29, 10), 176) << "the window is 24 columns wide";
     EXPECT_EQ(text(6, 6, 27), std::string(22, ' '));
-    EXPECT_EQ(text(8, 5, 28),
-              "\xc3" + std::string(22, '\xc4') + "\xb4");
+    EXPECT_EQ(text(8, 5, 28), "\xc3" + std::string(22, '\xc4') + "\xb4");
     EXPECT_TRUE(attrs(8, 5, 28, 11));
     EXPECT_EQ(text(kConfigureRow, 8, 25), "Configure Warbalon");
     EXPECT_TRUE(attrs(kConfigureRow, 8, 25, 112)) << "the highlight covers the text only";
@@ -72,7 +71,9 @@ TEST_F(MainMenuTest, KeysMoveTheHighlightOverChoosableLinesOnly) {
       {"End", {End}, kQuitRow, "Exit Warbalon."},
       {"Home", {End, Home}, kConfigureRow, "Set Warbalon's Parameters"},
       {"Up from Select", {Down, Up}, kConfigureRow, "Set Warbalon's Parameters"},
-      {"ignored keys", {Esc, "q", "C", Left, Right, F10, AltT, Space}, kConfigureRow,
+      {"ignored keys",
+       {Esc, "q", "C", Left, Right, F10, AltT, Space},
+       kConfigureRow,
        "Set Warbalon's Parameters"},
       {"DOS Shell", {End, Up}, kShellRow, "Shell to DOS."},
   };
@@ -104,8 +105,8 @@ TEST_F(MainMenuTest, MousePressHighlightFollowsAndReleaseChooses) {
 }
 
 TEST_F(MainMenuTest, ClicksOutsideOrOnLinesThatCannotBeChosenDoNothing) {
-  for (const std::string& k : {Click(10, 8), Click(10, 6), Click(40, 10), Click(5, 9),
-                               Click(28, 9), Release(10, kQuitRow)})
+  for (const std::string& k : {Click(10, 8), Click(10, 6), Click(40, 10), Click(5, 9), Click(28, 9),
+                               Release(10, kQuitRow)})
     send(k);
   check([&] { EXPECT_EQ(litRow(), kConfigureRow); });
   run();

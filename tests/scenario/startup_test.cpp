@@ -1,7 +1,6 @@
 // Start-up, the title window and the way out.
-#include "harness.h"
-
 #include "app/main_sequence.h"
+#include "harness.h"
 
 using namespace keys;
 
@@ -81,8 +80,8 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
     platform::FakeTerminal t(clk);
     tui::Console con(t, clk);
     // Keys and clicks that must leave the window open.
-    for (const std::string& k : {std::string("a"), F1, F10, AltT, Click(22, 4), Click(24, 4),
-                                 Click(40, 10), Space, Down})
+    for (const std::string& k :
+         {std::string("a"), F1, F10, AltT, Click(22, 4), Click(24, 4), Click(40, 10), Space, Down})
       t.bytes(k);
     t.then([&] { EXPECT_EQ(con.screen().rowText(6, 37, 44), "Warbalon"); });
     t.bytes(c.closer);

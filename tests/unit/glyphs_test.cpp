@@ -22,7 +22,7 @@ TEST(Glyphs, KnownCodes) {
     int pc;
     char32_t u;
   };
-  const Case cases[] = {{1, 0x263A},  {27, 0x2190},  {127, 0x2302}, {176, 0x2591},
+  const Case cases[] = {{1, 0x263A},   {27, 0x2190},  {127, 0x2302}, {176, 0x2591},
                         {179, 0x2502}, {196, 0x2500}, {201, 0x2554}, {219, 0x2588},
                         {249, 0x2219}, {250, 0x00B7}, {251, 0x221A}, {254, 0x25A0}};
   for (const Case& c : cases) {

@@ -27,26 +27,65 @@ TEST(InputParser, KeysInEveryCommonForm) {
     V codes;
   };
   const Case cases[] = {
-      {"a", {'a'}},          {"\r", {13}},          {"\t", {9}},
-      {"\x7f", {8}},         {"\x08", {8}},         {"\x03", {3}},   // Ctrl-C is a key
+      {"a", {'a'}},
+      {"\r", {13}},
+      {"\t", {9}},
+      {"\x7f", {8}},
+      {"\x08", {8}},
+      {"\x03", {3}},  // Ctrl-C is a key
       {"\x1a\x1c", {26, 28}},
-      {"\x1b[A", {328}},     {"\x1bOB", {336}},     {"\x1b[C", {333}}, {"\x1b[D", {331}},
-      {"\x1b[1~", {327}},    {"\x1b[H", {327}},     {"\x1bOH", {327}}, {"\x1b[7~", {327}},
-      {"\x1b[4~", {335}},    {"\x1b[F", {335}},     {"\x1bOF", {335}}, {"\x1b[8~", {335}},
-      {"\x1b[2~", {338}},    {"\x1b[3~", {339}},    {"\x1b[5~", {329}}, {"\x1b[6~", {337}},
-      {"\x1bOP", {315}},     {"\x1b[11~", {315}},   {"\x1b[[A", {315}}, {"\x1bOS", {318}},
-      {"\x1b[[E", {319}},    {"\x1b[15~", {319}},   {"\x1b[21~", {324}}, {"\x1b[24~", {390}},
-      {"\x1b[Z", {271}},     {"\x1b[15;5~", {354}}, {"\x1b[15^", {354}}, {"\x1b[15;3~", {364}},
-      {"\x1b[5;5~", {388}},  {"\x1b[6;5~", {374}},  {"\x1b[5^", {388}}, {"\x1b[6^", {374}},
-      {"\x1b[1;5P", {350}},  {"\x1b[1;2P", {340}},  {"\x1b[1;2A", {328}}, {"\x1b[1;5D", {371}},
-      {"\x1b[1;3B", {416}},  {"\x1b[28~", {344}},
-      {"\x1bt", {276}},      {"\x1bu", {278}},      {"\x1bT", {276}}, {"\x1bq", {272}},
+      {"\x1b[A", {328}},
+      {"\x1bOB", {336}},
+      {"\x1b[C", {333}},
+      {"\x1b[D", {331}},
+      {"\x1b[1~", {327}},
+      {"\x1b[H", {327}},
+      {"\x1bOH", {327}},
+      {"\x1b[7~", {327}},
+      {"\x1b[4~", {335}},
+      {"\x1b[F", {335}},
+      {"\x1bOF", {335}},
+      {"\x1b[8~", {335}},
+      {"\x1b[2~", {338}},
+      {"\x1b[3~", {339}},
+      {"\x1b[5~", {329}},
+      {"\x1b[6~", {337}},
+      {"\x1bOP", {315}},
+      {"\x1b[11~", {315}},
+      {"\x1b[[A", {315}},
+      {"\x1bOS", {318}},
+      {"\x1b[[E", {319}},
+      {"\x1b[15~", {319}},
+      {"\x1b[21~", {324}},
+      {"\x1b[24~", {390}},
+      {"\x1b[Z", {271}},
+      {"\x1b[15;5~", {354}},
+      {"\x1b[15^", {354}},
+      {"\x1b[15;3~", {364}},
+      {"\x1b[5;5~", {388}},
+      {"\x1b[6;5~", {374}},
+      {"\x1b[5^", {388}},
+      {"\x1b[6^", {374}},
+      {"\x1b[1;5P", {350}},
+      {"\x1b[1;2P", {340}},
+      {"\x1b[1;2A", {328}},
+      {"\x1b[1;5D", {371}},
+      {"\x1b[1;3B", {416}},
+      {"\x1b[28~", {344}},
+      {"\x1bt", {276}},
+      {"\x1bu", {278}},
+      {"\x1bT", {276}},
+      {"\x1bq", {272}},
       {"\x1b\x7f", {270}},
-      {"\x1bOM", {13}},      {"\x1bOq", {'1'}},
-      {"\x1b", {27}},        {"\x1b\x1b", {27, 27}},
-      {"\xc3\xa9", {130}},   {"\xe2\x96\x91", {176}},
+      {"\x1bOM", {13}},
+      {"\x1bOq", {'1'}},
+      {"\x1b", {27}},
+      {"\x1b\x1b", {27, 27}},
+      {"\xc3\xa9", {130}},
+      {"\xe2\x96\x91", {176}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Codes({c.bytes}), c.codes) << testing::PrintToString(c.bytes);
+  for (const Case& c : cases)
+    EXPECT_EQ(Codes({c.bytes}), c.codes) << testing::PrintToString(c.bytes);
 }
 
 TEST(InputParser, SequencesSplitAcrossReadsAreJoined) {
@@ -62,17 +101,17 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
     V codes;
   };
   const Case cases[] = {
-      {{"\x1b[99~x"}, {'x'}},                  // unknown key number
-      {{"\x1b[?1;2cx"}, {'x'}},                // device attributes reply
-      {{"\x1b[I\x1b[Ox"}, {'x'}},              // focus reports
-      {{"\x1b]0;title\x07x"}, {'x'}},          // a string sequence
+      {{"\x1b[99~x"}, {'x'}},                    // unknown key number
+      {{"\x1b[?1;2cx"}, {'x'}},                  // device attributes reply
+      {{"\x1b[I\x1b[Ox"}, {'x'}},                // focus reports
+      {{"\x1b]0;title\x07x"}, {'x'}},            // a string sequence
       {{"\x1b[200~rm -rf\r\x1b[201~x"}, {'x'}},  // bracketed paste
       {{"\x1b[200~abc", "def\x1b[2", "01~x"}, {'x'}},
-      {{"\x1b[12\x03"}, {3}},                  // broken by a control: the control survives
+      {{"\x1b[12\x03"}, {3}},  // broken by a control: the control survives
       {{"\x1b[" + std::string(5000, '1') + "Ax"}, {328, 'x'}},  // overlong parameters
-      {{"\x1b["}, {}},                         // truncated, then silence
-      {{"\xff\xfe\xc3(x"}, {'(', 'x'}},        // invalid UTF-8
-      {{"\xe2\x98\xba"}, {}},                  // a typed symbol is not a control key
+      {{"\x1b["}, {}},                                          // truncated, then silence
+      {{"\xff\xfe\xc3(x"}, {'(', 'x'}},                         // invalid UTF-8
+      {{"\xe2\x98\xba"}, {}},  // a typed symbol is not a control key
   };
   for (const Case& c : cases) EXPECT_EQ(Codes(c.reads), c.codes) << testing::PrintToString(c.reads);
 }
@@ -83,15 +122,16 @@ TEST(InputParser, MouseInSgrAndX10Forms) {
       "\x1b[<0;10;5M\x1b[<32;11;6M\x1b[<0;11;6m"  // press, drag, release
       "\x1b[<2;1;1M\x1b[<64;1;1M\x1b[<35;1;1M"    // right button, wheel, plain motion
       "\x1b[<0;99999999;5M"                       // huge coordinates
-      "\x1b[M +&\x1b[M#+&";                        // X10 press at (11, 6), release
+      "\x1b[M +&\x1b[M#+&";                       // X10 press at (11, 6), release
   p.feed(in.data(), in.size());
   struct Want {
     uint16_t code;
     int col, row;
   };
-  const Want want[] = {{tui::kMouseDown, 10, 5}, {tui::kMouseDrag, 11, 6}, {tui::kMouseUp, 11, 6},
-                       {tui::kMouseOther, 1, 1}, {tui::kMouseDown, 9999999, 5},
-                       {tui::kMouseDown, 11, 6}, {tui::kMouseUp, 11, 6}};
+  const Want want[] = {{tui::kMouseDown, 10, 5},      {tui::kMouseDrag, 11, 6},
+                       {tui::kMouseUp, 11, 6},        {tui::kMouseOther, 1, 1},
+                       {tui::kMouseDown, 9999999, 5}, {tui::kMouseDown, 11, 6},
+                       {tui::kMouseUp, 11, 6}};
   tui::Event ev;
   for (const Want& w : want) {
     ASSERT_TRUE(p.next(ev));

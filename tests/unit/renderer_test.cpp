@@ -68,7 +68,10 @@ TEST(Renderer, ControlCodesNeverReachTheTerminal) {
 
 TEST(Renderer, NarrowTerminalsDrawBoxesWithDecLineDrawing) {
   tui::TextScreen s;
-  s.write(1, 1, "\xda\xc4\xbf" "A", 0x07);
+  s.write(1, 1,
+          "\xda\xc4\xbf"
+          "A",
+          0x07);
   tui::Renderer r({ColourMode::Ansi16, false});
   std::string out = Frame(r, s);
   EXPECT_NE(out.find("\x1b(0lqk\x1b(BA"), std::string::npos);
