@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "tui/glyphs.h"
+
 namespace {
 
 int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
@@ -32,19 +34,6 @@ int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
 
 const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetTermProp,
                                          nullptr, nullptr, nullptr, nullptr};
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -162,7 +151,7 @@ std::string PtyScreen::row(int r) const {
   std::string out;
   for (int c = 1; c <= cols_; ++c) {
     ScreenCell sc = cell(c, r);
-    AppendUtf8(out, sc.ch ? uint32_t(sc.ch) : ' ');
+    tui::AppendUtf8(out, sc.ch ? sc.ch : U' ');
   }
   return out;
 }
