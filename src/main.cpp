@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/main_sequence.h"
+#include "platform/alsa_speaker.h"
 #include "platform/clock.h"
 #include "platform/posix_terminal.h"
 #include "tui/console.h"
@@ -15,7 +16,8 @@ int main() {
   }
   platform::PosixTerminal terminal;
   platform::SystemClock clock;
-  tui::Console console(terminal, clock);
+  platform::AlsaSpeaker speaker;
+  tui::Console console(terminal, clock, &speaker);
   try {
     return app::RunWarbalon(console);
   } catch (const tui::Hangup&) {

@@ -2,6 +2,7 @@
 
 #include "app/keyboard_hooks.h"
 #include "calling/bird_selection.h"
+#include "calling/calling_run.h"
 #include "tui/popup_menu.h"
 
 namespace app {
@@ -12,8 +13,11 @@ void Dispatch(ui::Context& ctx, uint16_t choice) {
     case kSelectBirds:
       calling::SelectBirds(ctx);
       break;
+    case kCallBirds:
+      calling::CallBirds(ctx);
+      break;
     default:
-      // Configure, the calling run, the annoyances and the DOS shell are not built yet.
+      // Configure, the annoyances and the DOS shell are not built yet.
       break;
   }
 }

@@ -6,9 +6,11 @@
 
 namespace tui {
 
-Console::Console(platform::Terminal& terminal, platform::Clock& clock)
+Console::Console(platform::Terminal& terminal, platform::Clock& clock,
+                 platform::Speaker* speaker)
     : terminal_(terminal),
       clock_(clock),
+      speaker_(speaker ? speaker : &silent_),
       renderer_(terminal.traits()),
       parser_(terminal.traits().utf8) {}
 
@@ -99,8 +101,16 @@ Event Console::nextEvent() {
   }
 }
 
-void Console::delay(int ms) {
-  int64_t deadline = clock_.nowUs() + int64_t(ms) * 1000;
+int64_t Console::timelineNow() {
+  int64_t now = clock_.nowUs();
+  // Waking from a wait and getting here takes far less than this; a later call starts afresh.
+  constexpr int64_t kSameMomentUs = 20'000;
+  return now - lastDeadlineUs_ < kSameMomentUs ? lastDeadlineUs_ : now;
+}
+
+void Console::delay(int ms) { delayUntil(timelineNow() + int64_t(ms) * 1000); }
+
+void Console::delayUntil(int64_t deadline) {
   render();
   for (;;) {
     int64_t left = deadline - clock_.nowUs();
@@ -110,6 +120,14 @@ void Console::delay(int ms) {
       render();
     }
   }
+  lastDeadlineUs_ = deadline;
+}
+
+void Console::beep() {
+  int64_t t = timelineNow();
+  speaker_->start(2000, t);
+  delayUntil(t + 100'000);
+  speaker_->stop(t + 100'000);
 }
 
 void Console::flushKeyboard() {

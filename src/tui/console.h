@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/speaker.h"
 #include "platform/terminal.h"
 #include "tui/input_parser.h"
 #include "tui/keys.h"
@@ -20,7 +21,8 @@ struct Hangup {};
 
 class Console {
  public:
-  Console(platform::Terminal& terminal, platform::Clock& clock);
+  Console(platform::Terminal& terminal, platform::Clock& clock,
+          platform::Speaker* speaker = nullptr);
   ~Console();
 
   // Takes the terminal over (raw mode, alternate screen) and gives it back.
@@ -30,11 +32,19 @@ class Console {
   TextScreen& screen() { return screen_; }
   platform::Clock& clock() { return clock_; }
   platform::Terminal& terminal() { return terminal_; }
+  platform::Speaker& speaker() { return *speaker_; }
 
   // Blocks until the user does something. Draws the screen first.
   Event nextEvent();
   // A timed wait: the screen is drawn and kept up to date across resizes; no input is read.
+  // A wait that follows another at once starts where that one was meant to end, so that a
+  // run of waits (and the tones timed by them) keeps its length exactly.
   void delay(int ms);
+  void delayUntil(int64_t deadlineUs);
+  // The moment the next wait starts from: the end of the last one if that was just now.
+  int64_t timelineNow();
+  // The toolkit's error beep.
+  void beep();
   // Discards every pending input byte and half-read sequence, without waiting.
   void flushKeyboard();
   // Brings the terminal up to date with the screen.
@@ -57,6 +67,9 @@ class Console {
 
   platform::Terminal& terminal_;
   platform::Clock& clock_;
+  platform::NullSpeaker silent_;
+  platform::Speaker* speaker_;
+  int64_t lastDeadlineUs_ = -1'000'000'000;
   TextScreen screen_;
   Renderer renderer_;
   InputParser parser_;

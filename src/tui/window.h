@@ -35,6 +35,7 @@ class Window {
   void setCorners(int x1, int y1, int x2, int y2);
   void setFrame(int style) { frame_ = style; }
   void setTitle(std::string title) { title_ = std::move(title); }
+  const std::string& title() const { return title_; }
   void setColours(WindowColours c) { colours_ = c; }
   void setCloseIcon(bool on) { closeIcon_ = on; }
   void setMovable(bool on) { movable_ = on; }

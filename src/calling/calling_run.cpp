@@ -1,0 +1,82 @@
+#include "calling/calling_run.h"
+
+#include <string>
+
+#include "tui/message_box.h"
+#include "tui/window.h"
+#include "ui/pad_centre.h"
+
+namespace calling {
+namespace {
+
+constexpr int kTextEnd = 52;  // centred between interior columns 1 and 52
+const std::string kBlanking(22, ' ');
+
+void Centred(tui::Window& w, int row, const std::string& text, uint8_t attr) {
+  w.writeCentred(row, 1, kTextEnd, text, attr);
+}
+
+void ShowNoBirds(ui::Context& ctx) {
+  tui::MessageBox box(ctx.console, 1, " No Birds! ");
+  box.addLine("");
+  for (const char* line : {"You have not selected any birds or butterflies",
+                           "to call.  That's pretty silly, because Quillorax's",
+                           "Warbalon, version 2.10 IS the world's best",
+                           "Avian Attraction Software.  You're kind of",
+                           "wasting all of this computing power by",
+                           "goofing around.  Please select some birds."})
+    box.addLine(ui::PadCentre(line, 52));
+  box.addLine("");
+  box.show();
+}
+
+}  // namespace
+
+void PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length) {
+  tui::Console& console = ctx.console;
+  int64_t start = console.timelineNow();
+  int64_t end = start + int64_t(length) * 1000;
+  // The PC's timer cannot divide down to 18 Hz or less: such a tone is a silence.
+  if (frequency > 18) console.speaker().start(frequency, start);
+  console.delayUntil(end);
+  console.speaker().stop(end);
+}
+
+void CallBirds(ui::Context& ctx) {
+  {
+    tui::Window w(ctx.console);
+    w.setCorners(14, 5, 66, 15);
+    w.setFrame(1);
+    w.setTitle(" Warbalon! ");
+    w.setColours({31, 31, 27, 26});
+    w.setCloseIcon(false);
+    w.open();
+    int32_t n = ctx.SelectedBirds.count();
+    if (n == 0) ShowNoBirds(ctx);
+    for (int32_t i = 1; i <= n; ++i) {
+      Centred(w, 3, kBlanking, 30);
+      Centred(w, 4, kBlanking, 26);
+      Centred(w, 2, " Now Calling the ", 31);
+      Centred(w, 3, ctx.SelectedBirds.text(i), 30);
+      Centred(w, 4, "(" + std::to_string(i) + " out of " + std::to_string(n) + ")", 26);
+      Centred(w, 6, "WARNING!!!!", 28);
+      Centred(w, 7, "Running this program too long can be dangerous", 28);
+      Centred(w, 8, "to both yourself and our environment.", 28);
+      Centred(w, 9, "Continue at your own risk.", 28);
+      ctx.ReseedFromClock();
+      for (int t = 0; t < ctx.settings.callDuration; ++t) {
+        uint16_t frequency = ctx.RandomBelow(1000);
+        uint16_t length = uint16_t(800 + ctx.RandomBelow(400));
+        PlayTone(ctx, frequency, length);
+      }
+      if (i < n) {
+        Centred(w, 3, kBlanking, 30);
+        Centred(w, 4, "   ...please wait...  ", 31);
+        ctx.console.delay(5000);
+      }
+    }
+  }
+  ctx.FlushKeyboard();
+}
+
+}  // namespace calling

@@ -1,0 +1,37 @@
+// The PC speaker: a tone starts and stops at the moment the caller meant (monotonic µs), so
+// that back-to-back tones keep their lengths exactly.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual void start(unsigned hz, int64_t atUs) = 0;
+  virtual void stop(int64_t atUs) = 0;
+};
+
+// No sound device: nothing happens, and nothing waits for it.
+class NullSpeaker : public Speaker {
+ public:
+  void start(unsigned, int64_t) override {}
+  void stop(int64_t) override {}
+};
+
+// Records every change for tests.
+class FakeSpeaker : public Speaker {
+ public:
+  struct Change {
+    unsigned hz;  // 0 for a stop
+    int64_t atUs;
+    bool operator==(const Change&) const = default;
+  };
+  void start(unsigned hz, int64_t atUs) override { changes.push_back({hz, atUs}); }
+  void stop(int64_t atUs) override { changes.push_back({0, atUs}); }
+  std::vector<Change> changes;
+};
+
+}  // namespace platform

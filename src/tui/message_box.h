@@ -1,0 +1,57 @@
+// The modal message box (text lines and an OK button) and the prompt box (one to three
+// buttons). This is the one place that knows their layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tui/button.h"
+#include "tui/console.h"
+#include "tui/window.h"
+
+namespace tui {
+
+constexpr uint16_t kFinished = 3;
+constexpr uint16_t kEscaped = 4;
+
+class MessageBox {
+ public:
+  MessageBox(Console& console, int frame, std::string title);
+  virtual ~MessageBox() = default;
+
+  void addLine(std::string line) { lines_.push_back(std::move(line)); }
+  // Colours and close icon are set here before show().
+  Window& window() { return window_; }
+
+  // Runs the box until the user closes it and returns the chosen code: 3 for OK, 4 for Esc or
+  // the close icon (in a prompt box, the chosen button's code, or 3 for F10).
+  uint16_t show();
+
+  // Where the box stands and how wide its text is (available before show()).
+  int textWidth() const;
+  int x1() const;
+  int y1() const;
+
+ protected:
+  bool prompt_ = false;
+  std::vector<Button> buttons_;
+
+ private:
+  void layout();
+  uint16_t choose(int index);
+
+  Console& console_;
+  Window window_;
+  std::vector<std::string> lines_;
+  int focus_ = 0;
+};
+
+class PromptBox : public MessageBox {
+ public:
+  PromptBox(Console& console, int frame, std::string title);
+  // Buttons 1 to 3; a third exists only once it is set.
+  void setButton(int n, std::string text, uint16_t code);
+};
+
+}  // namespace tui
