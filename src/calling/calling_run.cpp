@@ -19,12 +19,11 @@ void Centred(tui::Window& w, int row, const std::string& text, uint8_t attr) {
 void ShowNoBirds(ui::Context& ctx) {
   tui::MessageBox box(ctx.console, 1, " No Birds! ");
   box.addLine("");
-  for (const char* line : {"You have not selected any birds or butterflies",
-                           "to call.  That's pretty silly, because Quillorax's",
-                           "Warbalon, version 2.10 IS the world's best",
-                           "Avian Attraction Software.  You're kind of",
-                           "wasting all of this computing power by",
-                           "goofing around.  Please select some birds."})
+  for (const char* line :
+       {"You have not selected any birds or butterflies",
+        "to call.  That's pretty silly, because Quillorax's",
+        "Warbalon, version 2.10 IS the world's best", "Avian Attraction Software.  You're kind of",
+        "wasting all of this computing power by", "goofing around.  Please select some birds."})
     box.addLine(ui::PadCentre(line, 52));
   box.addLine("");
   box.show();

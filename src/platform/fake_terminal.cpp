@@ -57,10 +57,15 @@ WaitResult FakeTerminal::runStep(bool wantInput, int64_t timeoutUs) {
         }
         continue;
       case Kind::DuringWait: {
+        // One such step per wait: it happens, then the wait runs its course.
         auto action = std::move(s.action);
         script_.pop_front();
         action();
         if (wantInput && !pending_.empty()) return WaitResult::Input;
+        if (!wantInput && timeoutUs >= 0) {
+          clock_.advanceUs(timeoutUs);
+          return WaitResult::Timeout;
+        }
         continue;
       }
       case Kind::Resize:

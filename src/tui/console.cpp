@@ -6,8 +6,7 @@
 
 namespace tui {
 
-Console::Console(platform::Terminal& terminal, platform::Clock& clock,
-                 platform::Speaker* speaker)
+Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker* speaker)
     : terminal_(terminal),
       clock_(clock),
       speaker_(speaker ? speaker : &silent_),

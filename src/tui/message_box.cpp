@@ -30,12 +30,15 @@ int MessageBox::textWidth() const {
   size_t w = 12;
   for (const std::string& l : lines_) w = std::max(w, l.size());
   w = std::max(w, window_.title().size() + 10);
+  if (w > 80) w = 76;
   if (prompt_) {
+    // The buttons' rule is about the whole box, frame included.
     size_t total = 0;
     for (const Button& b : buttons_) total += size_t(b.width());
-    w = std::max(w, total + buttons_.size() + 1);
+    size_t frame = window_.frame() ? 2 : 0;
+    w = std::max(w, total + buttons_.size() + 1 - frame);
   }
-  return w > 80 ? 76 : int(w);
+  return int(w);
 }
 
 int MessageBox::x1() const {
@@ -54,15 +57,16 @@ void MessageBox::layout() {
   int x = x1(), y = y1();
   window_.setCorners(x, y, x + w + 2 * border - 1, y + int(lines_.size()) + 4 - 1);
   int row = int(lines_.size()) + 1;
+  int boxWidth = w + 2 * border;
   if (!prompt_) {
-    buttons_[0].col = (w - 8) / 2;
+    buttons_[0].col = (boxWidth - 8) / 2;
     buttons_[0].row = row;
     return;
   }
   int total = 0;
   for (const Button& b : buttons_) total += b.width();
   int n = int(buttons_.size());
-  int gap = (w - total) / (n + 1);
+  int gap = (boxWidth - total) / (n + 1);
   int col = gap;
   for (Button& b : buttons_) {
     b.col = col;
@@ -82,7 +86,8 @@ uint16_t MessageBox::choose(int index) {
 uint16_t MessageBox::show() {
   layout();
   window_.open();
-  for (size_t i = 0; i < lines_.size(); ++i) window_.write(1, int(i) + 1, lines_[i], window_.colours().body);
+  for (size_t i = 0; i < lines_.size(); ++i)
+    window_.write(1, int(i) + 1, lines_[i], window_.colours().body);
   focus_ = 0;
   for (;;) {
     for (int i = 0; i < int(buttons_.size()); ++i) buttons_[size_t(i)].draw(window_, i == focus_);

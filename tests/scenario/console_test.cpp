@@ -67,7 +67,7 @@ TEST_F(ConsoleTest, TimedWaitsTakeNoRealTimeAndRepaintOnResizeWithoutReadingInpu
   console.render();
   term.takeOutput();
   int64_t before = clock.nowUs();
-  term.duringWait([&] { term.typeAhead("k"); }).resize(90, 25);
+  term.resize(90, 25).duringWait([&] { term.typeAhead("k"); });
   console.delay(90'000);
   EXPECT_EQ(clock.nowUs() - before, 90'000'000);
   EXPECT_NE(term.takeOutput().find("\x1b[2J"), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/fake_terminal.h"
+#include "platform/speaker.h"
 #include "tui/console.h"
 #include "ui/context.h"
 
@@ -15,7 +16,8 @@ inline const std::string Up = "\x1b[A", Down = "\x1b[B", Right = "\x1b[C", Left 
 inline const std::string Home = "\x1b[1~", End = "\x1b[4~", PgUp = "\x1b[5~", PgDn = "\x1b[6~";
 inline const std::string CtrlPgUp = "\x1b[5;5~", CtrlPgDn = "\x1b[6;5~";
 inline const std::string F1 = "\x1bOP", F10 = "\x1b[21~", CtrlF5 = "\x1b[15;5~";
-inline const std::string Esc = "\x1b", Enter = "\r", Space = " ", AltT = "\x1bt", AltU = "\x1bu";
+inline const std::string Esc = "\x1b", Enter = "\r", Space = " ", Tab = "\t";
+inline const std::string ShiftTab = "\x1b[Z", AltT = "\x1bt", AltU = "\x1bu";
 // SGR mouse reports of the left button, at screen cells of an 80 x 25 terminal.
 std::string Press(int col, int row);
 std::string Release(int col, int row);
@@ -27,7 +29,8 @@ class Harness : public ::testing::Test {
  public:
   platform::FakeClock clock;
   platform::FakeTerminal term{clock};
-  tui::Console console{term, clock};
+  platform::FakeSpeaker speaker;
+  tui::Console console{term, clock, &speaker};
   ui::Context ctx{console};
 
   tui::TextScreen& screen() { return console.screen(); }

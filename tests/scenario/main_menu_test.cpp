@@ -143,7 +143,7 @@ TEST_F(MainMenuTest, TheTriggerDrawsOncePerChoiceOnlyWhileAnnoyIsOn) {
 }
 
 TEST_F(MainMenuTest, ChosenHighlightStaysForTheNextActivation) {
-  send(Down).send(Down).send(Enter);
+  send(Down).send(Down).send(Enter).send("o");  // the calling run, with nothing selected
   check([&] { EXPECT_EQ(litRow(), kCallRow); });
   run();
 }

@@ -1,0 +1,215 @@
+// The calling run: what it shows, what it plays, and how long it waits.
+#include "calling/calling_run.h"
+
+#include "calling/bird_selection.h"
+#include "harness.h"
+
+using namespace keys;
+using Change = platform::FakeSpeaker::Change;
+
+namespace {
+
+struct Tone {
+  uint16_t frequency, length;
+};
+
+class CallingRunTest : public Harness {
+ protected:
+  void SetUp() override {
+    prepare();
+    clock.setTimeOfDay(14, 30, 15, 42);
+  }
+  void select(std::initializer_list<const char*> names) {
+    for (const char* n : names) ctx.SelectedBirds.append(n);
+  }
+  // What the run draws for one name, reseeded from the clock as it reads now.
+  std::vector<Tone> drawn(int count) {
+    ui::Random r;
+    r.ReseedFromClock(clock);
+    std::vector<Tone> t;
+    for (int i = 0; i < count; ++i) {
+      uint16_t f = r.RandomBelow(1000);
+      t.push_back({f, uint16_t(800 + r.RandomBelow(400))});
+    }
+    return t;
+  }
+  // The speaker changes a run of tones makes from a start time.
+  static std::vector<Change> played(const std::vector<Tone>& tones, int64_t& t) {
+    std::vector<Change> c;
+    for (const Tone& tone : tones) {
+      if (tone.frequency > 18) c.push_back({tone.frequency, t});
+      t += tone.length * 1000;
+      c.push_back({0, t});
+    }
+    return c;
+  }
+  struct Snapshot {
+    int64_t atUs;
+    std::string name, progress;
+    uint8_t progressAttr;
+  };
+  // A look at the calling window at the start of each of the next n timed waits.
+  void watch(int n) {
+    snaps_.clear();
+    for (int i = 0; i < n; ++i)
+      term.duringWait([this] {
+        snaps_.push_back({clock.nowUs(), text(8, 15, 65), text(9, 15, 65), attr(40, 9)});
+      });
+  }
+  std::vector<Snapshot> snaps_;
+};
+
+std::string Centred52(const std::string& s) {
+  // Interior columns 1-51 of a text centred between 1 and 52.
+  std::string row(51, ' ');
+  row.replace(size_t((52 - int(s.size())) / 2), s.size(), s);
+  return row;
+}
+
+TEST_F(CallingRunTest, OneNamePlaysItsTonesBackToBackAndClosesAtOnce) {
+  ctx.settings.callDuration = 5;
+  select({"Owl"});
+  std::vector<Tone> tones = drawn(5);
+  int64_t t = clock.nowUs();
+  std::vector<Change> expected = played(tones, t);
+  watch(1);
+  check([] { FAIL() << "the run reads no input"; });
+  calling::CallBirds(ctx);
+  EXPECT_EQ(speaker.changes, expected);
+  EXPECT_EQ(clock.nowUs(), t) << "no pause after the last name";
+  ASSERT_EQ(snaps_.size(), 1u);
+  EXPECT_EQ(snaps_[0].name, Centred52("Owl"));
+  EXPECT_EQ(snaps_[0].progress, Centred52("(1 out of 1)"));
+  EXPECT_EQ(ch(40, 10), 176) << "the window is gone";
+}
+
+TEST_F(CallingRunTest, TheWindowTextsPlacesAndColours) {
+  ctx.settings.callDuration = 5;
+  select({"Pussycat Swallowtail", "Owl"});
+  term.duringWait([&] {
+    EXPECT_EQ(ch(14, 5), 218);
+    EXPECT_EQ(attr(14, 5), 31);
+    EXPECT_EQ(text(5, 35, 45), " Warbalon! ");
+    EXPECT_TRUE(attrs(5, 35, 45, 27));
+    EXPECT_EQ(ch(66, 15), 217);
+    EXPECT_EQ(text(7, 15, 65), Centred52(" Now Calling the "));
+    EXPECT_TRUE(attrs(7, 15, 65, 31));
+    EXPECT_EQ(text(8, 15, 65), Centred52("Pussycat Swallowtail"));
+    EXPECT_EQ(attr(30, 8), 30);
+    EXPECT_EQ(text(9, 15, 65), Centred52("(1 out of 2)"));
+    EXPECT_TRUE(attrs(9, 30, 51, 26)) << "the blanking text set the colour";
+    EXPECT_EQ(text(11, 15, 65), Centred52("WARNING!!!!"));
+    EXPECT_EQ(text(12, 15, 65), Centred52("Running this program too long can be dangerous"));
+    EXPECT_EQ(text(13, 15, 65), Centred52("to both yourself and our environment."));
+    EXPECT_EQ(text(14, 15, 65), Centred52("Continue at your own risk."));
+    EXPECT_TRUE(attrs(12, 18, 63, 28));
+    EXPECT_TRUE(attrs(10, 15, 65, 31));
+  });
+  calling::CallBirds(ctx);
+}
+
+TEST_F(CallingRunTest, ThreeNamesCountUpAndPauseFiveSecondsBetween) {
+  ctx.settings.callDuration = 5;
+  select({"Bluejay", "Owl", "Robin"});
+  watch(3 * 5 + 2);
+  int64_t start = clock.nowUs();
+  calling::CallBirds(ctx);
+  ASSERT_EQ(snaps_.size(), 17u);
+  const char* names[] = {"Bluejay", "Owl", "Robin"};
+  size_t k = 0;
+  for (int name = 0; name < 3; ++name) {
+    for (int tone = 0; tone < 5; ++tone, ++k) {
+      EXPECT_EQ(snaps_[k].name, Centred52(names[name])) << k;
+      EXPECT_EQ(snaps_[k].progress, Centred52("(" + std::to_string(name + 1) + " out of 3)"));
+    }
+    if (name < 2) {
+      EXPECT_EQ(snaps_[k].name, std::string(51, ' ')) << "row 3 blank while pausing";
+      EXPECT_EQ(snaps_[k].progress, Centred52("   ...please wait...  "));
+      EXPECT_EQ(snaps_[k].progressAttr, 31);
+      EXPECT_EQ(snaps_[k + 1].atUs - snaps_[k].atUs, 5'000'000) << "the pause";
+      ++k;
+    }
+  }
+  // Every tone is timed from the end of the one before: the run is exactly its parts.
+  int64_t tones = 0;
+  int64_t last = start;
+  for (const Change& c : speaker.changes)
+    if (c.hz == 0) tones += c.atUs - last, last = c.atUs;
+  EXPECT_EQ(speaker.changes.back().atUs, clock.nowUs());
+  EXPECT_EQ(clock.nowUs() - start, tones) << "tone lengths plus the two pauses";
+}
+
+TEST_F(CallingRunTest, EachNamesTonesDependOnlyOnTheTimeOfDayAtItsReseed) {
+  ctx.settings.callDuration = 6;
+  select({"Quail"});
+  ctx.random.seed = 99;  // whatever came before
+  std::vector<Tone> tones = drawn(6);
+  int64_t t = clock.nowUs();
+  calling::CallBirds(ctx);
+  std::vector<Change> first = speaker.changes;
+  EXPECT_EQ(first, played(tones, t));
+  // The same clock reading again gives the same run.
+  speaker.changes.clear();
+  clock.setTimeOfDay(14, 30, 15, 42);
+  ctx.random.seed = 12345;
+  int64_t t2 = clock.nowUs();
+  calling::CallBirds(ctx);
+  EXPECT_EQ(speaker.changes, played(tones, t2));
+}
+
+TEST_F(CallingRunTest, ToneOf18HzOrLessIsASilenceOfTheSameLength) {
+  // Find a time of day whose first draw is a frequency of 18 Hz or less.
+  int cs = 0;
+  for (; cs < 360000; ++cs) {
+    clock.setTimeOfDay(10, cs / 6000 % 60, cs / 100 % 60, cs % 100);
+    if (drawn(1)[0].frequency <= 18) break;
+  }
+  ASSERT_LT(cs, 360000);
+  ctx.settings.callDuration = 5;
+  select({"Raven"});
+  std::vector<Tone> tones = drawn(5);
+  int64_t t = clock.nowUs();
+  calling::CallBirds(ctx);
+  ASSERT_FALSE(speaker.changes.empty());
+  EXPECT_EQ(speaker.changes[0], (Change{0, t + tones[0].length * 1000}))
+      << "no start for the silent tone, only the stop at its end";
+  EXPECT_EQ(speaker.changes, played(tones, t));
+}
+
+TEST_F(CallingRunTest, NothingSelectedShowsTheNoBirdsBoxOverTheEmptyWindow) {
+  check([&] {
+    // The calling window, still empty, under the box.
+    EXPECT_EQ(ch(14, 5), 218);
+    EXPECT_EQ(text(5, 35, 45), " Warbalon! ");
+    // The box: 54 x 12 at (13, 6).
+    EXPECT_EQ(ch(13, 6), 218);
+    EXPECT_EQ(ch(66, 17), 217);
+    EXPECT_EQ(text(6, 34, 44), " No Birds! ");
+    EXPECT_EQ(text(8, 14, 65), "   You have not selected any birds or butterflies   ");
+    EXPECT_EQ(text(9, 14, 65), " to call.  That's pretty silly, because Quillorax's ");
+    EXPECT_EQ(text(13, 14, 65), "     goofing around.  Please select some birds.     ");
+    EXPECT_EQ(text(7, 14, 65), std::string(52, ' '));
+    EXPECT_EQ(text(14, 14, 65), std::string(52, ' '));
+    EXPECT_EQ(text(15, 36, 41), "  OK  ");
+  });
+  send("o");
+  calling::CallBirds(ctx);
+  EXPECT_TRUE(speaker.changes.empty());
+  EXPECT_EQ(ch(14, 5), 176);
+  EXPECT_EQ(ch(13, 6), 176);
+}
+
+TEST_F(CallingRunTest, KeysPressedDuringTheRunAreThrownAwayAndResizesRepaint) {
+  ctx.settings.callDuration = 5;
+  select({"Robin"});
+  term.duringWait([&] { term.typeAhead(Down + Enter + "q"); });
+  term.resize(100, 30);
+  console.render();
+  term.takeOutput();
+  calling::CallBirds(ctx);
+  EXPECT_NE(term.takeOutput().find("\x1b[2J"), std::string::npos) << "repainted after the resize";
+  term.bytes("z");
+  EXPECT_EQ(console.nextEvent().code, 'z');
+}
+
+}  // namespace

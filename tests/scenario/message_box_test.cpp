@@ -1,0 +1,179 @@
+// The message box and the prompt box: layout, keys, mouse and the stay after the choice.
+#include "tui/message_box.h"
+
+#include "harness.h"
+#include "ui/pad_centre.h"
+
+using namespace keys;
+
+namespace {
+
+class MessageBoxTest : public Harness {
+ protected:
+  void SetUp() override {
+    console.start();
+    screen().fill(176, 29);
+  }
+};
+
+TEST_F(MessageBoxTest, WidthHeightAndPlaceFollowTheLinesAndTheTitle) {
+  struct Case {
+    std::string title;
+    std::vector<std::string> lines;
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      // 50-wide text: 52 columns by 10 rows at 14-65, 7-16.
+      {" AnnoyWare!!! ", {"", std::string(50, 'x'), "", "", "", ""}, 14, 7, 65, 16},
+      // Short lines: the title + 10 decides.
+      {" A long title here ", {"hi"}, 24, 10, 54, 14},
+      // Nothing long: 12 at least.
+      {"", {"a"}, 33, 10, 46, 14},
+      // Too wide for the screen: 76.
+      {"t", {std::string(90, 'y')}, 1, 10, 78, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    tui::MessageBox box(console, 1, c.title);
+    for (const std::string& l : c.lines) box.addLine(l);
+    term.then([&] {
+      EXPECT_EQ(ch(c.x1, c.y1), 218);
+      EXPECT_EQ(ch(c.x2, c.y2), 217);
+      EXPECT_EQ(ch(c.x2 + 1, c.y2), 176);
+      EXPECT_EQ(ch(c.x1 - 1 < 1 ? 80 : c.x1 - 1, c.y1), 176);
+      int shown = std::min(int(c.lines[0].size()), c.x2 - c.x1 - 1);
+      EXPECT_EQ(text(c.y1 + 1, c.x1 + 1, c.x1 + shown), c.lines[0].substr(0, size_t(shown)))
+          << "lines from interior column 1";
+    });
+    term.bytes(Enter);
+    EXPECT_EQ(box.show(), tui::kFinished);
+  }
+}
+
+TEST_F(MessageBoxTest, LinesColoursOkButtonAndShadow) {
+  tui::MessageBox box(console, 1, " Whoops! ");
+  box.addLine("");
+  box.addLine(ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
+  box.addLine("");
+  check([&] {
+    // 52 x 7 at (14, 9).
+    EXPECT_EQ(attr(14, 9), 76);
+    EXPECT_EQ(text(9, 35, 43), " Whoops! ");
+    EXPECT_TRUE(attrs(9, 35, 43, 78));
+    EXPECT_EQ(text(9, 16, 18), "[\xfe]");
+    EXPECT_EQ(attr(17, 9), 67);
+    EXPECT_EQ(text(11, 15, 64), ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
+    EXPECT_TRUE(attrs(11, 15, 64, 79));
+    // OK from interior column (52 - 8) div 2 = 22, on the row after the last line.
+    EXPECT_EQ(text(13, 36, 41), "  OK  ");
+    EXPECT_EQ(attr(38, 13), 46) << "the hotkey letter";
+    EXPECT_EQ(attr(39, 13), 47) << "the only button has the focus";
+    EXPECT_EQ(attr(36, 13), 47);
+    EXPECT_EQ(ch(42, 13), 220);
+    EXPECT_EQ(attr(42, 13), 64) << "shadow: black on the body's red";
+    EXPECT_EQ(text(14, 37, 42), std::string(6, '\xdf'));
+    EXPECT_EQ(ch(36, 14), ' ');
+  });
+  send(Enter);
+  int64_t before = clock.nowUs();
+  EXPECT_EQ(box.show(), tui::kFinished);
+  EXPECT_GE(clock.nowUs() - before, 100'000 + 1'000'000) << "stays 100 ms after the choice";
+  EXPECT_EQ(ch(14, 9), 176) << "the screen under it is back";
+}
+
+TEST_F(MessageBoxTest, EveryWayToCloseIt) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    uint16_t code;
+  };
+  const Case cases[] = {{"Enter", Enter, tui::kFinished},
+                        {"o", "o", tui::kFinished},
+                        {"O", "O", tui::kFinished},
+                        {"Esc", Esc, tui::kEscaped},
+                        {"click OK", Click(37, 13), tui::kFinished},
+                        {"close icon", Click(17, 9), tui::kEscaped}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tui::MessageBox box(console, 1, " Whoops! ");
+    for (int i = 0; i < 3; ++i) box.addLine(std::string(50, ' '));
+    // Keys that do not close it.
+    for (const std::string& k : {std::string("x"), F10, Space, Tab, Click(30, 13), Click(16, 9)})
+      term.bytes(k);
+    term.bytes(c.keys);
+    EXPECT_EQ(box.show(), c.code);
+    EXPECT_TRUE(term.scriptDone());
+    EXPECT_EQ(ch(14, 9), 176);
+  }
+}
+
+TEST_F(MessageBoxTest, CtrlF5MovesItWithItsContents) {
+  tui::MessageBox box(console, 1, " Move ");
+  box.addLine("line one");
+  send(CtrlF5).send(Left).send(Left).send(Up).send(Enter);
+  check([&] {
+    EXPECT_EQ(ch(29, 9), 218) << "from (31, 10), two left and one up";
+    EXPECT_EQ(text(10, 30, 37), "line one");
+    EXPECT_EQ(ch(48, 14), 176) << "the old place is desktop again";
+  });
+  send("o");
+  box.show();
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(ch(c, r), 176);
+}
+
+TEST_F(MessageBoxTest, PromptBoxButtonsGapsFocusAndCodes) {
+  auto make = [&](tui::PromptBox& box) {
+    box.addLine("");
+    box.addLine(ui::PadCentre("This is going to be a REALLY long", 44));
+    box.addLine("");
+    box.setButton(1, " Gee, Thanks ", 3);
+    box.setButton(2, " Gee, Thanks ", 3);
+    box.setButton(3, " Gee, Thanks ", 3);
+  };
+  {
+    tui::PromptBox box(console, 1, " Super Long Delay ");
+    make(box);
+    check([&] {
+      // 46 wide at 17-62; buttons at interior columns 1, 15, 29.
+      EXPECT_EQ(ch(17, 9), 218);
+      EXPECT_EQ(text(13, 18, 30), " Gee, Thanks ");
+      EXPECT_TRUE(attrs(13, 18, 30, 47));
+      EXPECT_EQ(text(13, 32, 44), " Gee, Thanks ");
+      EXPECT_TRUE(attrs(13, 32, 44, 32));
+      EXPECT_EQ(text(13, 46, 58), " Gee, Thanks ");
+    });
+    send(Tab).send(Tab);
+    check([&] { EXPECT_TRUE(attrs(13, 46, 58, 47)); });
+    send(Enter);
+    EXPECT_EQ(box.show(), 3);
+  }
+  struct Case {
+    const char* name;
+    std::string keys;
+    uint16_t code;
+  };
+  const Case cases[] = {{"Enter on the first", Enter, 9},
+                        {"Tab, Enter", Tab + Enter, 4},
+                        {"Shift-Tab wraps", "\x1b[Z" + Enter, 4},
+                        {"F10", F10, 3},
+                        {"Esc", Esc, 4},
+                        {"hotkey", "c", 4},
+                        {"click the second", Click(45, 12), 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tui::PromptBox box(console, 1, " Super Long Delay ");
+    box.addLine("");
+    box.addLine(std::string(44, ' '));
+    box.setButton(1, " Delay Away ", 9);
+    box.setButton(2, " ~C~hicken Out ", 4);
+    if (c.keys == Tab + Enter) {
+      term.bytes(Tab).bytes(Enter);
+    } else {
+      term.bytes(c.keys);
+    }
+    EXPECT_EQ(box.show(), c.code);
+  }
+}
+
+}  // namespace
