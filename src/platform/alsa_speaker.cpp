@@ -37,6 +37,14 @@ snd_pcm_t* OpenDevice() {
     snd_pcm_close(pcm);
     return nullptr;
   }
+  // Play as soon as the cushion is in, not when the whole buffer is full.
+  snd_pcm_sw_params_t* sw;
+  snd_pcm_sw_params_alloca(&sw);
+  if (snd_pcm_sw_params_current(pcm, sw) == 0) {
+    snd_pcm_sw_params_set_start_threshold(
+        pcm, sw, snd_pcm_uframes_t(AlsaSpeaker::kCushionUs * AlsaSpeaker::kRate / 1'000'000));
+    snd_pcm_sw_params(pcm, sw);
+  }
   return pcm;
 }
 

@@ -1,0 +1,128 @@
+// Measures what Warbalon costs, on the built program in a pseudo-terminal, and prints a table.
+// Nothing here is a test: it reports figures.
+//
+//   warbalon_bench [--long]     --long calls fourteen names (210 tones) for the tone figures
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "pty_screen.h"
+#include "tone_capture.h"
+
+namespace {
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// CPU time (user + system) of a process, in milliseconds.
+double CpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t p = s.rfind(')');
+  if (p == std::string::npos) return 0;
+  unsigned long ut = 0, st = 0;
+  std::sscanf(s.c_str() + p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st);
+  return double(ut + st) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+bool Choose(PtyScreen& s, const std::function<bool()>& opened) {
+  for (int i = 0; i < 20; ++i) {
+    s.send("\r");
+    if (s.waitFor(opened, 400)) return true;
+  }
+  return false;
+}
+
+void Row(const char* what, const std::string& value, const char* goal) {
+  std::printf("| %-52s | %18s | %-16s |\n", what, value.c_str(), goal);
+}
+
+std::string Fmt(const char* f, double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, f, v);
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool longRun = argc > 1 && std::strcmp(argv[1], "--long") == 0;
+  int names = longRun ? 14 : 2;
+  std::string wav = "/tmp/warbalon-bench-" + std::to_string(getpid()) + ".wav";
+
+  PtyScreen s;
+  double t0 = NowMs();
+  s.start(WARBALON_BINARY,
+          {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav, "TZ=UTC"});
+  if (!s.waitForText(6, "Warbalon")) return 1;
+  double firstFrame = NowMs() - t0;
+  s.send("\r");
+  if (!s.waitForText(5, "Main Menu")) return 1;
+
+  s.settle(500);
+  double idleFrom = CpuMs(s.pid());
+  s.settle(10000);
+  double idleCpu = CpuMs(s.pid()) - idleFrom;
+
+  // Tag the first names.
+  s.send("\x1b[B");
+  s.waitForText(25, "Select Birds");
+  if (!Choose(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; })) return 1;
+  for (int i = 0; i < names; ++i) s.send(" ");
+  s.send("\x1b[21~");
+  s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; });
+  s.send("\x1b[B");
+  s.waitForText(25, "Call 'dem birds!");
+
+  int64_t from = UnixNow() - 1;
+  double cpuFrom = CpuMs(s.pid());
+  if (!Choose(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; })) return 1;
+  double runFrom = NowMs();
+  s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 30 * 60 * 1000);
+  double runMs = NowMs() - runFrom;
+  double runCpu = CpuMs(s.pid()) - cpuFrom;
+  int64_t to = UnixNow() + 1;
+  s.settle(300);
+  s.signal(SIGTERM);
+  s.waitExit();
+
+  Capture c;
+  ReadWav(wav, c);
+  std::remove(wav.c_str());
+  std::vector<NameCheck> checked = CheckRun(c, SeedsBetween(from, to), 15);
+  RunFigures f = Figures(checked);
+  int found = 0;
+  for (const NameCheck& n : checked) found += n.found;
+
+  std::printf("| %-52s | %18s | %-16s |\n", "measure", "value", "goal");
+  std::printf("|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(20, '-').c_str(),
+              std::string(18, '-').c_str());
+  Row("start-up to the title window on screen", Fmt("%.1f ms", firstFrame), "< 20 ms");
+  Row("CPU while idle in the main menu for 10 s", Fmt("%.0f ms", idleCpu), "0");
+  Row(("CPU during a calling run of " + std::to_string(names) + " names at duration 15").c_str(),
+      Fmt("%.2f %% of a core", 100.0 * runCpu / runMs), "< 1 %");
+  // The window is drawn and the first tone scheduled in the same moment; the sound stream
+  // starts then, and the tone stands behind the stream's cushion.
+  Row("first tone into the sound stream begun with the window",
+      checked.empty() ? "none" : Fmt("%.1f ms", double(checked[0].firstSample) * 1000.0 / c.rate),
+      "< 40 ms");
+  Row(("tones measured in the capture (" + std::to_string(found) + " names matched)").c_str(),
+      std::to_string(f.tones), "");
+  Row("worst tone length error", Fmt("%.3f ms", f.worstLengthErrorMs), "< 0.5 ms");
+  Row("worst tone frequency error", Fmt("%.4f %%", 100.0 * f.worstFrequencyError), "< 0.1 %");
+  return 0;
+}

@@ -1,0 +1,70 @@
+// The real speaker: a calling run played into a WAV file through ALSA, then measured.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "pty_screen.h"
+#include "tone_capture.h"
+
+namespace {
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool Choose(PtyScreen& s, const std::function<bool()>& opened) {
+  for (int i = 0; i < 15; ++i) {
+    s.send("\r");
+    if (s.waitFor(opened, 400)) return true;
+  }
+  return false;
+}
+
+TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
+  std::string wav = "/tmp/warbalon-capture-" + std::to_string(getpid()) + ".wav";
+  PtyScreen s;
+  s.start(WARBALON_BINARY,
+          {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav, "TZ=UTC"});
+  ASSERT_TRUE(s.waitForText(6, "Warbalon"));
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+  // Tag Bluejay.
+  s.send("\x1b[B");
+  ASSERT_TRUE(s.waitForText(25, "Select Birds"));
+  ASSERT_TRUE(Choose(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; }));
+  s.send(" \x1b[21~");
+  ASSERT_TRUE(s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; }));
+  // Call it: fifteen tones of 0.8 to 1.2 s.
+  s.send("\x1b[B");
+  ASSERT_TRUE(s.waitForText(25, "Call 'dem birds!"));
+  int64_t from = UnixNow() - 1;
+  ASSERT_TRUE(Choose(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }));
+  int64_t to = UnixNow() + 1;
+  EXPECT_NE(s.row(8).find("Bluejay"), std::string::npos);
+  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 25000));
+  s.settle(300);  // the sound runs a few hundredths behind the screen
+  s.signal(SIGTERM);
+  s.waitExit();
+
+  Capture c;
+  ASSERT_TRUE(ReadWav(wav, c));
+  EXPECT_EQ(c.rate, 48000u);
+  std::vector<NameCheck> names = CheckRun(c, SeedsBetween(from, to), 15);
+  ASSERT_EQ(names.size(), 1u);
+  ASSERT_TRUE(names[0].found) << "the sound matches the draws of a seed from the time of day";
+  RunFigures f = Figures(names);
+  EXPECT_EQ(f.tones, 15);
+  EXPECT_LT(f.worstLengthErrorMs, 0.5);
+  EXPECT_LT(f.worstFrequencyError, 0.001);
+  if (HasFailure())
+    for (const ToneCheck& t : names[0].tones)
+      std::printf("tone %4u Hz %4u ms: measured %8.2f Hz %9.3f ms\n", t.hz, t.lengthMs,
+                  t.measuredHz, t.measuredMs);
+  if (!HasFailure()) std::remove(wav.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include "tone_capture.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+struct Draw {
+  unsigned hz, ms;
+};
+
+std::vector<Draw> Draws(uint32_t seed, int n) {
+  auto next = [&](unsigned mod) {
+    seed = seed * 134775813u + 1u;
+    return (seed >> 16) % mod;
+  };
+  std::vector<Draw> d;
+  for (int i = 0; i < n; ++i) {
+    unsigned hz = next(1000);
+    d.push_back({hz, 800 + next(400)});
+  }
+  return d;
+}
+
+// Rising edges (low or silent to high) and falling edges in [from, to).
+void Edges(const Capture& c, int64_t from, int64_t to, std::vector<int64_t>& rising,
+           std::vector<int64_t>& falling) {
+  for (int64_t i = std::max<int64_t>(from, 1); i < to && i < int64_t(c.samples.size()); ++i) {
+    int16_t a = c.samples[size_t(i - 1)], b = c.samples[size_t(i)];
+    if (b > 0 && a <= 0) rising.push_back(i);
+    if (b < 0 && a >= 0) falling.push_back(i);
+  }
+}
+
+// A tone that starts high at sample S with period P has its m-th falling edge at
+// S + ceil((m - 0.5) P) and its m-th rising edge at S + ceil(m P): S from the edges.
+double StartFromEdges(const std::vector<int64_t>& falling, const std::vector<int64_t>& rising,
+                      int64_t roughStart, double period) {
+  double sum = 0;
+  int n = 0;
+  for (int64_t t : falling) {
+    double m = std::round((double(t - roughStart) / period) + 0.5);
+    sum += double(t) - (m - 0.5) * period;
+    ++n;
+    if (n >= 40) break;
+  }
+  int k = 0;
+  for (int64_t t : rising) {
+    double m = std::round(double(t - roughStart) / period);
+    if (m < 1) continue;
+    sum += double(t) - m * period;
+    ++n;
+    if (++k >= 40) break;
+  }
+  return n ? sum / n - 0.5 : double(roughStart);
+}
+
+NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<uint32_t>& seeds,
+                    int tonesPerName) {
+  const double perMs = c.rate / 1000.0;
+  NameCheck best;
+  for (uint32_t seed : seeds) {
+    std::vector<Draw> d = Draws(seed, tonesPerName);
+    int first = -1, last = -1;
+    for (int i = 0; i < tonesPerName; ++i)
+      if (d[size_t(i)].hz > 18) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    if (first < 0) continue;
+    double span = 0;
+    for (int i = first; i <= last; ++i) span += d[size_t(i)].ms;
+    if (std::fabs(span * perMs - double(b - a)) > 3) continue;
+    // The first sound's frequency must match too.
+    std::vector<int64_t> rise, fall;
+    Edges(c, a, a + int64_t(d[size_t(first)].ms * perMs) - 2, rise, fall);
+    if (rise.size() < 2) continue;
+    double hz = double(rise.size() - 1) * c.rate / double(rise.back() - rise.front());
+    if (std::fabs(hz - d[size_t(first)].hz) > 0.01 * d[size_t(first)].hz) continue;
+
+    best.found = true;
+    best.seed = seed;
+    best.firstSample = a;
+    // Expected starts, from the first sound on.
+    std::vector<double> start(size_t(tonesPerName) + 1, 0);
+    double t = double(a);
+    for (int i = 0; i < first; ++i) start[size_t(i)] = -1;
+    for (int i = first; i < tonesPerName; ++i) {
+      start[size_t(i)] = t;
+      t += d[size_t(i)].ms * perMs;
+    }
+    start[size_t(tonesPerName)] = t;
+    // Measured starts and frequencies.
+    std::vector<double> measured(size_t(tonesPerName) + 1, -1);
+    std::vector<double> hzs(size_t(tonesPerName), 0);
+    for (int i = first; i < tonesPerName; ++i) {
+      int64_t s = int64_t(start[size_t(i)]), e = int64_t(start[size_t(i) + 1]);
+      if (d[size_t(i)].hz > 18) {
+        std::vector<int64_t> r, f;
+        Edges(c, s + 2, e - 2, r, f);
+        double period = c.rate / double(d[size_t(i)].hz);
+        measured[size_t(i)] = i == first ? double(a) : StartFromEdges(f, r, s, period);
+        if (r.size() >= 2)
+          hzs[size_t(i)] = double(r.size() - 1) * c.rate / double(r.back() - r.front());
+      } else if (i > first && d[size_t(i) - 1].hz > 18) {
+        // A silence starts at the first silent sample after the sound before it.
+        int64_t z = s - 50;
+        while (z < e && c.samples[size_t(z)] != 0) ++z;
+        while (z > s - 50 && c.samples[size_t(z) - 1] == 0) --z;
+        measured[size_t(i)] = double(z);
+      }
+    }
+    measured[size_t(tonesPerName)] = d[size_t(last)].hz > 18 ? double(b) : -1;
+    if (last < tonesPerName - 1) measured[size_t(last) + 1] = double(b);
+    for (int i = 0; i < tonesPerName; ++i) {
+      ToneCheck tc{d[size_t(i)].hz, d[size_t(i)].ms, hzs[size_t(i)], -1};
+      if (i >= first && measured[size_t(i)] >= 0 && measured[size_t(i) + 1] >= 0)
+        tc.measuredMs = (measured[size_t(i) + 1] - measured[size_t(i)]) / perMs;
+      best.tones.push_back(tc);
+    }
+    return best;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool ReadWav(const std::string& path, Capture& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.size() < 44 || std::memcmp(data.data(), "RIFF", 4) != 0) return false;
+  uint32_t rate;
+  std::memcpy(&rate, data.data() + 24, 4);
+  out.rate = rate;
+  size_t pos = 12;
+  while (pos + 8 <= data.size()) {
+    if (std::memcmp(data.data() + pos, "data", 4) == 0) {
+      pos += 8;
+      size_t n = (data.size() - pos) / 2;
+      out.samples.resize(n);
+      std::memcpy(out.samples.data(), data.data() + pos, n * 2);
+      return true;
+    }
+    uint32_t len;
+    std::memcpy(&len, data.data() + pos + 4, 4);
+    pos += 8 + len;
+  }
+  return false;
+}
+
+uint32_t SeedFor(int hour, int minute, int second, int hundredths) {
+  uint32_t cx = uint32_t(hour) << 8 | uint32_t(minute);
+  uint32_t dx = uint32_t(second) << 8 | uint32_t(hundredths);
+  return dx << 16 | cx;
+}
+
+std::vector<uint32_t> SeedsBetween(int64_t from, int64_t to) {
+  std::vector<uint32_t> seeds;
+  for (int64_t s = from; s <= to; ++s) {
+    time_t tt = time_t(s);
+    tm utc{};
+    gmtime_r(&tt, &utc);
+    for (int cs = 0; cs < 100; ++cs)
+      seeds.push_back(SeedFor(utc.tm_hour, utc.tm_min, utc.tm_sec, cs));
+  }
+  return seeds;
+}
+
+std::vector<NameCheck> CheckRun(const Capture& c, const std::vector<uint32_t>& seeds,
+                                int tonesPerName) {
+  std::vector<NameCheck> names;
+  const int64_t gap = 2 * int64_t(c.rate);
+  int64_t n = int64_t(c.samples.size());
+  int64_t i = 0;
+  while (i < n) {
+    while (i < n && c.samples[size_t(i)] == 0) ++i;
+    if (i >= n) break;
+    int64_t a = i, lastSound = i, zeros = 0;
+    for (; i < n; ++i) {
+      if (c.samples[size_t(i)] != 0) {
+        lastSound = i;
+        zeros = 0;
+      } else if (++zeros > gap) {
+        break;
+      }
+    }
+    names.push_back(CheckName(c, a, lastSound + 1, seeds, tonesPerName));
+  }
+  return names;
+}
+
+RunFigures Figures(const std::vector<NameCheck>& names) {
+  RunFigures f;
+  for (const NameCheck& n : names)
+    for (const ToneCheck& t : n.tones) {
+      ++f.tones;
+      if (t.measuredMs >= 0)
+        f.worstLengthErrorMs = std::max(f.worstLengthErrorMs, std::fabs(t.measuredMs - t.lengthMs));
+      if (t.hz > 18 && t.measuredHz > 0)
+        f.worstFrequencyError =
+            std::max(f.worstFrequencyError, std::fabs(t.measuredHz - t.hz) / t.hz);
+    }
+  return f;
+}
