@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/context.h"
 
@@ -8,5 +9,12 @@ namespace app {
 
 // F1 in the main menu: the help viewer.
 void HelpKeyHook(ui::Context& ctx, uint16_t helpContext);
+
+// Every event of the options dialog: Alt-T shows the time box and becomes no key at all.
+uint8_t TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t& column, uint8_t& row,
+                    uint16_t& fieldId);
+
+// The time on a 12-hour clock, as the time box shows it: " 1:05:09 p.m.", "12:05:09 a.m.".
+std::string TimeText(int hour, int minute, int second);
 
 }  // namespace app

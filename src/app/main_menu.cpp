@@ -3,6 +3,7 @@
 #include "app/keyboard_hooks.h"
 #include "calling/bird_selection.h"
 #include "calling/calling_run.h"
+#include "calling/options_dialog.h"
 #include "tui/popup_menu.h"
 
 namespace app {
@@ -10,6 +11,11 @@ namespace {
 
 void Dispatch(ui::Context& ctx, uint16_t choice) {
   switch (choice) {
+    case kConfigure:
+      calling::SetOptions(ctx, [&ctx](uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id) {
+        return TimeKeyHook(ctx, key, col, row, id);
+      });
+      break;
     case kSelectBirds:
       calling::SelectBirds(ctx);
       break;
@@ -17,7 +23,7 @@ void Dispatch(ui::Context& ctx, uint16_t choice) {
       calling::CallBirds(ctx);
       break;
     default:
-      // Configure, the annoyances and the DOS shell are not built yet.
+      // The annoyances and the DOS shell are not built yet.
       break;
   }
 }

@@ -18,6 +18,7 @@ inline const std::string CtrlPgUp = "\x1b[5;5~", CtrlPgDn = "\x1b[6;5~";
 inline const std::string F1 = "\x1bOP", F10 = "\x1b[21~", CtrlF5 = "\x1b[15;5~";
 inline const std::string Esc = "\x1b", Enter = "\r", Space = " ", Tab = "\t";
 inline const std::string ShiftTab = "\x1b[Z", AltT = "\x1bt", AltU = "\x1bu";
+inline const std::string Ins = "\x1b[2~", Del = "\x1b[3~", Backspace = "\x7f";
 // SGR mouse reports of the left button, at screen cells of an 80 x 25 terminal.
 std::string Press(int col, int row);
 std::string Release(int col, int row);

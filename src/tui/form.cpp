@@ -1,0 +1,122 @@
+#include "tui/form.h"
+
+namespace tui {
+
+uint8_t ControlKeysItem::hotKey(uint16_t key) const {
+  switch (key) {
+    case kF10:
+      return kActFinished;
+    case kTab:
+      return kActNext;
+    case kShiftTab:
+      return kActPrevious;
+    case kEsc:
+      return kActEscaped;
+    default:
+      return kActNone;
+  }
+}
+
+uint8_t PushButton::key(Form&, Event& ev) {
+  return ev.code == kEnter ? uint8_t(button_.code) : uint8_t(kActNone);
+}
+
+Form::Form(Console& console) : console_(console), window_(console) { window_.setMovable(true); }
+
+void Form::draw() {
+  window_.open();
+  redraw();
+}
+
+void Form::redraw() {
+  for (size_t i = 0; i < items_.size(); ++i) items_[i]->draw(window_, int(i) == focus_);
+}
+
+void Form::showHelp(FormItem* item, bool on) {
+  if (!item || item->help.empty()) return;
+  window_.write(item->helpCol, item->helpRow, on ? item->help : std::string(item->help.size(), ' '),
+                window_.colours().body);
+}
+
+int Form::step(int dir) const {
+  int n = int(items_.size());
+  for (int k = 1; k <= n; ++k) {
+    int i = ((focus_ + dir * k) % n + n) % n;
+    if (items_[size_t(i)]->focusable()) return i;
+  }
+  return focus_;
+}
+
+void Form::moveFocus(int to) {
+  if (to == focus_) return;
+  if (focus_ >= 0) {
+    showHelp(items_[size_t(focus_)], false);
+    items_[size_t(focus_)]->draw(window_, false);
+  }
+  focus_ = to;
+  FormItem* item = items_[size_t(focus_)];
+  item->enter();
+  item->draw(window_, true);
+  showHelp(item, true);
+}
+
+uint8_t Form::run() {
+  if (!window_.isOpen()) draw();
+  if (focus_ < 0) {
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i]->focusable()) {
+        moveFocus(int(i));
+        break;
+      }
+  }
+  if (focus_ < 0) return kActEscaped;
+  redraw();
+  showHelp(focused(), true);
+  for (;;) {
+    Event ev = console_.nextEvent();
+    if (window_.handle(ev) != WindowAction::None) continue;
+    if (keyHook_) {
+      uint8_t col = uint8_t(ev.col), row = uint8_t(ev.row);
+      uint16_t id = focused()->id;
+      uint8_t a = keyHook_(ev.code, col, row, id);
+      if (EndsForm(a)) return a;
+      if (a == kActRedraw) redraw();
+    }
+    if (ev.code == kNoKey) continue;
+    if (helpHook_ && ev.code == helpKey_) {
+      helpHook_(focused()->id);
+      continue;
+    }
+    // A hot key of an item: Esc at once; the others only once the focused item lets go.
+    uint8_t hot = kActNone;
+    for (FormItem* item : items_)
+      if ((hot = item->hotKey(ev.code)) != kActNone) break;
+    if (hot == kActEscaped) return hot;
+    if (hot != kActNone) {
+      if (!focused()->canLeave(*this)) continue;
+      if (EndsForm(hot)) return hot;
+      if (hot == kActNext || hot == kActPrevious) moveFocus(step(hot == kActNext ? 1 : -1));
+      continue;
+    }
+    uint8_t a = kActNone;
+    if (ev.code == kMouseDown || ev.code == kDoubleClick) {
+      int target = -1;
+      for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);
+      if (target < 0) continue;
+      if (target != focus_) {
+        if (!focused()->canLeave(*this)) continue;
+        moveFocus(target);
+      }
+      a = focused()->click(*this, ev);
+    } else {
+      a = focused()->key(*this, ev);
+    }
+    if (EndsForm(a)) return a;
+    if (a == kActRedraw) redraw();
+    if ((a == kActNext || a == kActPrevious) && focused()->canLeave(*this))
+      moveFocus(step(a == kActNext ? 1 : -1));
+  }
+}
+
+}  // namespace tui

@@ -1,0 +1,109 @@
+// A form: a box window holding items in tab order, run until an item or the key hook ends it.
+// Action codes: 1 next item, 2 previous item, 3 finished, 4 escaped, 5 redraw, 9-17 end the form
+// with that code; anything else lets the form carry on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tui/button.h"
+#include "tui/console.h"
+#include "tui/window.h"
+
+namespace tui {
+
+enum Action : uint8_t {
+  kActNone = 0,
+  kActNext = 1,
+  kActPrevious = 2,
+  kActFinished = 3,
+  kActEscaped = 4,
+  kActRedraw = 5,
+};
+inline bool EndsForm(uint8_t a) {
+  return a == kActFinished || a == kActEscaped || (a >= 9 && a <= 17);
+}
+
+class Form;
+
+class FormItem {
+ public:
+  virtual ~FormItem() = default;
+  virtual bool focusable() const { return true; }
+  virtual void draw(Window& w, bool focused) = 0;
+  // A key for the focused item; returns an action code.
+  virtual uint8_t key(Form&, Event&) { return kActNone; }
+  // Whether a screen cell belongs to the item; a click there goes to click().
+  virtual bool hit(const Window&, int, int) const { return false; }
+  virtual uint8_t click(Form&, const Event&) { return kActNone; }
+  // The focused item may refuse to be left.
+  virtual bool canLeave(Form&) { return true; }
+  // Called when the item gets the focus.
+  virtual void enter() {}
+  // The action of a key that belongs to the item wherever the focus is; kActNone for none.
+  virtual uint8_t hotKey(uint16_t) const { return kActNone; }
+
+  uint16_t id = 0;
+  std::string help;  // written at helpCol, helpRow while the item has the focus
+  int helpCol = 1, helpRow = 1;
+};
+
+// The keys that work everywhere in the form: F10, Tab, Shift-Tab and Esc.
+class ControlKeysItem : public FormItem {
+ public:
+  bool focusable() const override { return false; }
+  void draw(Window&, bool) override {}
+  uint8_t hotKey(uint16_t key) const override;
+};
+
+class PushButton : public FormItem {
+ public:
+  PushButton(std::string text, uint16_t code, int col, int row)
+      : button_{std::move(text), code, col, row} {}
+  void draw(Window& w, bool focused) override { button_.draw(w, focused); }
+  uint8_t key(Form&, Event& ev) override;
+  bool hit(const Window& w, int col, int row) const override { return button_.hit(w, col, row); }
+  uint8_t click(Form&, const Event&) override { return uint8_t(button_.code); }
+
+ private:
+  Button button_;
+};
+
+class Form {
+ public:
+  // The hook sees every event first: the key (which it may change), the mouse cell and the
+  // focused item's id; it returns an action code.
+  using KeyHook = std::function<uint8_t(uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id)>;
+  using HelpHook = std::function<void(uint16_t id)>;
+
+  explicit Form(Console& console);
+  Window& window() { return window_; }
+  Console& console() { return console_; }
+  void add(FormItem* item) { items_.push_back(item); }
+  void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
+  void setHelpHook(HelpHook hook, uint16_t key) { helpHook_ = std::move(hook), helpKey_ = key; }
+
+  // Opens the window and draws every item.
+  void draw();
+  // Runs until the form ends and returns the code; a later run keeps the focus where it was.
+  uint8_t run();
+  FormItem* focused() { return focus_ < 0 ? nullptr : items_[size_t(focus_)]; }
+  void redraw();
+
+ private:
+  void moveFocus(int to);
+  int step(int dir) const;
+  void showHelp(FormItem* item, bool on);
+
+  Console& console_;
+  Window window_;
+  std::vector<FormItem*> items_;
+  KeyHook keyHook_;
+  HelpHook helpHook_;
+  uint16_t helpKey_ = 0;
+  int focus_ = -1;
+};
+
+}  // namespace tui

@@ -1,0 +1,113 @@
+#include "tui/integer_field.h"
+
+#include "tui/look.h"
+#include "tui/message_box.h"
+
+namespace tui {
+
+IntegerField::IntegerField(int col, int row, int width, long low, long high)
+    : col_(col), row_(row), width_(width), low_(low), high_(high) {}
+
+long IntegerField::value() const {
+  long v = 0;
+  for (char c : text_)
+    if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+  return v;
+}
+
+bool IntegerField::valid() const {
+  bool digit = text_.find_first_of("0123456789") != std::string::npos;
+  long v = value();
+  return digit && v >= low_ && v <= high_;
+}
+
+void IntegerField::draw(Window& w, bool focused) {
+  const Look& look = SharedLook();
+  if (!label_.empty())
+    w.write(labelCol_, labelRow_, label_, look.form[kFormLabels][focused ? kFocused : kUnfocused]);
+  std::string shown = text_;
+  shown.resize(size_t(width_), char(250));
+  w.write(col_, row_, shown, look.form[kFormFields][focused ? 1 : 0]);
+}
+
+void IntegerField::enter() {
+  fresh_ = replaceFirst_;
+  cursor_ = 0;
+}
+
+bool IntegerField::hit(const Window& w, int col, int row) const {
+  int r = w.top() + row_ - 1, c = w.left() + col_ - 1;
+  if (row == r && col >= c && col < c + width_) return true;
+  int lc = w.left() + labelCol_ - 1;
+  return !label_.empty() && row == w.top() + labelRow_ - 1 && col >= lc &&
+         col < lc + int(label_.size());
+}
+
+uint8_t IntegerField::key(Form& form, Event& ev) {
+  uint16_t k = ev.code;
+  bool printable = k >= 32 && k < 256;
+  if (printable) {
+    std::string next = fresh_ ? std::string() : text_;
+    int at = fresh_ ? 0 : cursor_;
+    if (insert_ || at >= int(next.size())) {
+      next.insert(size_t(at), 1, char(k));
+    } else {
+      next[size_t(at)] = char(k);
+    }
+    // Digits, and a plus sign in the first position only, up to the field's width.
+    bool ok = int(next.size()) <= width_;
+    for (size_t i = 0; ok && i < next.size(); ++i)
+      ok = (next[i] >= '0' && next[i] <= '9') || (next[i] == '+' && i == 0);
+    if (!ok) {
+      form.console().beep();
+      return kActNone;
+    }
+    text_ = next;
+    cursor_ = at + 1;
+    fresh_ = false;
+  } else {
+    switch (k) {
+      case kLeft:
+        if (cursor_ > 0) --cursor_;
+        break;
+      case kRight:
+        if (cursor_ < int(text_.size())) ++cursor_;
+        break;
+      case kHome:
+        cursor_ = 0;
+        break;
+      case kEnd:
+        cursor_ = int(text_.size());
+        break;
+      case kIns:
+        insert_ = !insert_;
+        break;
+      case kBackspace:
+        if (cursor_ > 0) text_.erase(size_t(--cursor_), 1);
+        break;
+      case kDel:
+        if (cursor_ < int(text_.size())) text_.erase(size_t(cursor_), 1);
+        break;
+      default:
+        return kActNone;
+    }
+  }
+  draw(form.window(), true);
+  return kActNone;
+}
+
+bool IntegerField::canLeave(Form& form) {
+  if (valid()) return true;
+  MessageBox box(form.console(), 2, " Invalid Input! ");
+  box.addLine("");
+  box.addLine("  The number you entered is out of range. ");
+  box.addLine("  Enter a number in the following range: ");
+  box.addLine(" ");
+  box.addLine(" " + std::to_string(low_) + " - " + std::to_string(high_));
+  box.addLine("");
+  box.show();
+  enter();  // the field is taken up afresh: the next number typed replaces the wrong one
+  return false;
+}
+
+}  // namespace tui

@@ -1,0 +1,76 @@
+#include "tui/option_group.h"
+
+#include "tui/look.h"
+
+namespace tui {
+
+OptionGroup::OptionGroup(int col1, int row1, int col2, int row2, std::string title)
+    : col1_(col1), row1_(row1), col2_(col2), row2_(row2), title_(std::move(title)) {}
+
+void OptionGroup::draw(Window& w, bool focused) {
+  const Look& look = SharedLook();
+  uint8_t frame = look.form[kFormLabels][focused ? kFocused : kUnfocused];
+  w.write(col1_, row1_, title_, frame);
+  // The frame, from the row under the title to the last.
+  int top = row1_ + 1, bottom = row2_;
+  const char* h = focused ? "\xcd" : "\xc4";
+  const char* v = focused ? "\xba" : "\xb3";
+  std::string line;
+  for (int c = col1_ + 1; c < col2_; ++c) line += h;
+  w.write(col1_, top, std::string(focused ? "\xc9" : "\xda") + line + (focused ? "\xbb" : "\xbf"),
+          frame);
+  w.write(col1_, bottom,
+          std::string(focused ? "\xc8" : "\xc0") + line + (focused ? "\xbc" : "\xd9"), frame);
+  for (int r = top + 1; r < bottom; ++r) {
+    w.write(col1_, r, v, frame);
+    w.write(col2_, r, v, frame);
+  }
+  int inner = col2_ - col1_ - 1;
+  for (int i = 0; i < int(choices_.size()) && top + 1 + i < bottom; ++i) {
+    std::string text =
+        (i == selected_ ? std::string("(\xf9) ") : std::string("( ) ")) + choices_[size_t(i)];
+    text.resize(size_t(inner), ' ');
+    bool lit = focused && i == bar_;
+    w.write(col1_ + 1, top + 1 + i, text, look.form[kFormChoices][lit ? kFocused : kUnfocused]);
+  }
+}
+
+uint8_t OptionGroup::key(Form& form, Event& ev) {
+  int n = int(choices_.size());
+  if (n == 0) return kActNone;
+  switch (ev.code) {
+    case kUp:
+      bar_ = (bar_ + n - 1) % n;
+      break;
+    case kDown:
+      bar_ = (bar_ + 1) % n;
+      break;
+    case kSpace:
+      selected_ = bar_;
+      break;
+    case kEnter:
+      return kActNext;
+    default:
+      return kActNone;
+  }
+  draw(form.window(), true);
+  return kActNone;
+}
+
+bool OptionGroup::hit(const Window& w, int col, int row) const {
+  int c = col - w.left() + 1, r = row - w.top() + 1;
+  return c >= col1_ && c <= col2_ && r >= row1_ && r <= row2_;
+}
+
+uint8_t OptionGroup::click(Form& form, const Event& ev) {
+  int r = ev.row - form.window().top() + 1;
+  int c = ev.col - form.window().left() + 1;
+  int i = r - (row1_ + 2);
+  if (c > col1_ && c < col2_ && i >= 0 && i < int(choices_.size())) {
+    selected_ = bar_ = i;
+    draw(form.window(), true);
+  }
+  return kActNone;
+}
+
+}  // namespace tui
