@@ -1,12 +1,16 @@
 // Measures what Warbalon costs, on the built program in a pseudo-terminal, and prints a table.
 // Nothing here is a test: it reports figures.
 //
-//   warbalon_bench [--long]     --long calls fourteen names (210 tones) for the tone figures
+//   warbalon_bench [--long]
+//
+// The calling run is two names at call duration 5; --long calls seven names at duration 30
+// (210 tones) for the tone figures.
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -61,7 +65,8 @@ std::string Fmt(const char* f, double v) {
 
 int main(int argc, char** argv) {
   bool longRun = argc > 1 && std::strcmp(argv[1], "--long") == 0;
-  int names = longRun ? 14 : 2;
+  int names = longRun ? 7 : 2;
+  const char* duration = longRun ? "30" : "5";
   std::string wav = "/tmp/warbalon-bench-" + std::to_string(getpid()) + ".wav";
 
   PtyScreen s;
@@ -78,6 +83,12 @@ int main(int argc, char** argv) {
   s.settle(10000);
   double idleCpu = CpuMs(s.pid()) - idleFrom;
 
+  // Set the call duration, and Annoy off so that every choice is taken.
+  if (!Choose(s, [&] { return s.row(3).find("Set Options") != std::string::npos; })) return 1;
+  s.send(std::string(duration, 1));
+  if (duration[1]) s.send(std::string(duration + 1, 1));
+  s.send("\t\x1b[B \x1b[21~");
+  s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; });
   // Tag the first names.
   s.send("\x1b[B");
   s.waitForText(25, "Select Birds");
@@ -102,8 +113,20 @@ int main(int argc, char** argv) {
 
   Capture c;
   ReadWav(wav, c);
-  std::remove(wav.c_str());
-  std::vector<NameCheck> checked = CheckRun(c, SeedsBetween(from, to), 15);
+  int tonesPerName = std::atoi(duration);
+  std::vector<NameCheck> checked = CheckRun(c, SeedsBetween(from, to), tonesPerName);
+  for (size_t i = 0; i < checked.size(); ++i) {
+    RunFigures one = Figures({checked[i]});
+    if (!checked[i].found || one.worstLengthErrorMs > 0.5 || one.worstFrequencyError > 0.001) {
+      std::fprintf(stderr, "name %zu: found %d, from sample %lld; capture kept in %s\n", i,
+                   checked[i].found, (long long)checked[i].firstSample, wav.c_str());
+      for (const ToneCheck& t : checked[i].tones)
+        std::fprintf(stderr, "  %4u Hz %4u ms: %9.3f Hz %10.3f ms\n", t.hz, t.lengthMs,
+                     t.measuredHz, t.measuredMs);
+      wav.clear();
+    }
+  }
+  if (!wav.empty()) std::remove(wav.c_str());
   RunFigures f = Figures(checked);
   int found = 0;
   for (const NameCheck& n : checked) found += n.found;
@@ -113,7 +136,8 @@ int main(int argc, char** argv) {
               std::string(18, '-').c_str());
   Row("start-up to the title window on screen", Fmt("%.1f ms", firstFrame), "< 20 ms");
   Row("CPU while idle in the main menu for 10 s", Fmt("%.0f ms", idleCpu), "0");
-  Row(("CPU during a calling run of " + std::to_string(names) + " names at duration 15").c_str(),
+  Row(("CPU during a calling run of " + std::to_string(names) + " names at duration " + duration)
+          .c_str(),
       Fmt("%.2f %% of a core", 100.0 * runCpu / runMs), "< 1 %");
   // The window is drawn and the first tone scheduled in the same moment; the sound stream
   // starts then, and the tone stands behind the stream's cushion.

@@ -21,11 +21,12 @@ class AlsaSpeaker : public Speaker {
   void stop(int64_t atUs) override;
 
   static constexpr unsigned kRate = 48000;
-  // How far the sound runs behind the stamped changes: one chunk of generation, a margin for
-  // a late caller, and the device's cushion.
+  // The sound runs a cushion behind the stamped changes. A chunk is made a margin after its
+  // end, so that a caller who is a few milliseconds late still lands on the exact sample; the
+  // cushion covers the chunk and the margin with room to spare for the device.
   static constexpr int64_t kChunkUs = 10'000;
-  static constexpr int64_t kMarginUs = 2'000;
-  static constexpr int64_t kCushionUs = 20'000;
+  static constexpr int64_t kMarginUs = 8'000;
+  static constexpr int64_t kCushionUs = 28'000;
   // Silence kept streaming after the last change before the device is let go.
   static constexpr int64_t kIdleUs = 6'000'000;
 

@@ -81,6 +81,29 @@ TEST(EndToEnd, TaggingInThePickListWithKeysAndMouse) {
   EXPECT_NE(s.row(5).find("Main Menu"), std::string::npos);
 }
 
+TEST(EndToEnd, OptionsAreKeptForTheRun) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ToMenu(s);
+  auto open = [&] { return s.row(3).find("Set Options") != std::string::npos; };
+  ASSERT_TRUE(Choose(s, open));
+  EXPECT_NE(s.row(7).find("Call Duration: 15"), std::string::npos);
+  s.send("2");
+  s.send("0");
+  s.send("\t\x1b[B ");  // Annoy: Off
+  ASSERT_TRUE(s.waitFor([&] { return s.row(14).find("(\u2219) Off") != std::string::npos; }));
+  s.send("\x1b[<0;33;17M\x1b[<0;33;17m");  // click OK
+  ASSERT_TRUE(s.waitFor([&] { return !open(); }));
+  // Annoy is off now: the first Enter opens the dialog again.
+  s.send("\r");
+  ASSERT_TRUE(s.waitFor(open, 1000));
+  EXPECT_NE(s.row(7).find("Call Duration: 20"), std::string::npos);
+  EXPECT_NE(s.row(13).find("( ) On "), std::string::npos);
+  EXPECT_NE(s.row(14).find("(\u2219) Off"), std::string::npos);
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitFor([&] { return !open(); }));
+}
+
 TEST(EndToEnd, QuitLeavesTheFarewellTextAndExitCodeZero) {
   PtyScreen s;
   s.start(kBinary, {});

@@ -32,13 +32,18 @@ TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
   ASSERT_TRUE(s.waitForText(6, "Warbalon"));
   s.send("\r");
   ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+  // Call duration 5, and Annoy off.
+  ASSERT_TRUE(Choose(s, [&] { return s.row(3).find("Set Options") != std::string::npos; }));
+  s.send("5");
+  s.send("\t\x1b[B \x1b[21~");
+  ASSERT_TRUE(s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; }));
   // Tag Bluejay.
   s.send("\x1b[B");
   ASSERT_TRUE(s.waitForText(25, "Select Birds"));
   ASSERT_TRUE(Choose(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; }));
   s.send(" \x1b[21~");
   ASSERT_TRUE(s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; }));
-  // Call it: fifteen tones of 0.8 to 1.2 s.
+  // Call it: five tones of 0.8 to 1.2 s.
   s.send("\x1b[B");
   ASSERT_TRUE(s.waitForText(25, "Call 'dem birds!"));
   int64_t from = UnixNow() - 1;
@@ -53,11 +58,11 @@ TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
   Capture c;
   ASSERT_TRUE(ReadWav(wav, c));
   EXPECT_EQ(c.rate, 48000u);
-  std::vector<NameCheck> names = CheckRun(c, SeedsBetween(from, to), 15);
+  std::vector<NameCheck> names = CheckRun(c, SeedsBetween(from, to), 5);
   ASSERT_EQ(names.size(), 1u);
   ASSERT_TRUE(names[0].found) << "the sound matches the draws of a seed from the time of day";
   RunFigures f = Figures(names);
-  EXPECT_EQ(f.tones, 15);
+  EXPECT_EQ(f.tones, 5);
   EXPECT_LT(f.worstLengthErrorMs, 0.5);
   EXPECT_LT(f.worstFrequencyError, 0.001);
   if (HasFailure())

@@ -73,13 +73,23 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
     if (first < 0) continue;
     double span = 0;
     for (int i = first; i <= last; ++i) span += d[size_t(i)].ms;
-    if (std::fabs(span * perMs - double(b - a)) > 3) continue;
-    // The first sound's frequency must match too.
-    std::vector<int64_t> rise, fall;
-    Edges(c, a, a + int64_t(d[size_t(first)].ms * perMs) - 2, rise, fall);
-    if (rise.size() < 2) continue;
-    double hz = double(rise.size() - 1) * c.rate / double(rise.back() - rise.front());
-    if (std::fabs(hz - d[size_t(first)].hz) > 0.01 * d[size_t(first)].hz) continue;
+    // Near enough in length to be this name: the exact lengths are what gets measured.
+    if (std::fabs(span * perMs - double(b - a)) > 100 * perMs) continue;
+    // The first two sounds' frequencies must match.
+    int matched = 0;
+    double t0 = double(a);
+    for (int i = first; i <= last && matched < 2; ++i) {
+      int64_t s0 = int64_t(t0) + 20, e0 = int64_t(t0 + d[size_t(i)].ms * perMs) - 20;
+      t0 += d[size_t(i)].ms * perMs;
+      if (d[size_t(i)].hz <= 18) continue;
+      std::vector<int64_t> rise, fall;
+      Edges(c, s0, e0, rise, fall);
+      if (rise.size() < 2) break;
+      double hz = double(rise.size() - 1) * c.rate / double(rise.back() - rise.front());
+      if (std::fabs(hz - d[size_t(i)].hz) > 0.01 * d[size_t(i)].hz) break;
+      ++matched;
+    }
+    if (matched < 2 && matched < (last - first + 1)) continue;
 
     best.found = true;
     best.seed = seed;
