@@ -5,6 +5,7 @@
 #include "app/main_sequence.h"
 #include "platform/alsa_speaker.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/posix_terminal.h"
 #include "tui/console.h"
 
@@ -18,8 +19,9 @@ int main() {
   platform::SystemClock clock;
   platform::AlsaSpeaker speaker;
   tui::Console console(terminal, clock, &speaker);
+  platform::PosixFiles files;
   try {
-    return app::RunWarbalon(console);
+    return app::RunWarbalon(console, files);
   } catch (const tui::Hangup&) {
     console.stop();
     return 129;

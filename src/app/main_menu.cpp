@@ -1,5 +1,6 @@
 #include "app/main_menu.h"
 
+#include "annoy/annoyances.h"
 #include "app/keyboard_hooks.h"
 #include "calling/bird_selection.h"
 #include "calling/calling_run.h"
@@ -22,8 +23,11 @@ void Dispatch(ui::Context& ctx, uint16_t choice) {
     case kCallBirds:
       calling::CallBirds(ctx);
       break;
+    case AnnoyChoice:
+      annoy::ShowAnnoyWare(ctx);
+      break;
     default:
-      // The annoyances and the DOS shell are not built yet.
+      // The DOS shell is not built yet.
       break;
   }
 }

@@ -7,12 +7,29 @@
 
 namespace tui {
 
-PickList::PickList(Console& console, StringList& list)
-    : console_(console), window_(console), list_(list) {
+PickList::PickList(Console& console, StringList& list) : PickList(console) { list_ = &list; }
+
+PickList::PickList(Console& console) : console_(console), window_(console) {
   const Look& look = SharedLook();
   normal_ = look.menu[kMenuText];
   bar_ = look.menu[kMenuBarText];
   window_.setMovable(true);
+}
+
+std::string PickList::cellText(int32_t i) const {
+  std::string cell;
+  if (tagging_) {
+    cell += list_->flag(i + 1, StringList::kTagFlag) ? char(251) : ' ';
+    cell += ' ';
+  }
+  return cell + list_->text(i + 1);
+}
+
+uint8_t PickList::cellAttr(int32_t, bool lit) const { return lit ? bar_ : normal_; }
+
+void PickList::reset() {
+  first_ = cur_ = 0;
+  draw();
 }
 
 PickList::Layout PickList::layout() const {
@@ -37,16 +54,9 @@ int PickList::page() const {
 }
 
 void PickList::drawEntry(int32_t index, int col, int row, int width, bool lit) {
-  std::string cell;
-  if (index < list_.count()) {
-    if (tagging_) {
-      cell += list_.flag(index + 1, StringList::kTagFlag) ? char(251) : ' ';
-      cell += ' ';
-    }
-    cell += list_.text(index + 1);
-  }
+  std::string cell = index < count() ? cellText(index) : std::string();
   cell.resize(size_t(width), ' ');
-  window_.write(col, row, cell, lit ? bar_ : normal_);
+  window_.write(col, row, cell, index < count() ? cellAttr(index, lit) : normal_);
 }
 
 void PickList::draw() {
@@ -68,7 +78,7 @@ void PickList::drawScrollBars() {
   if (!window_.frame()) return;
   TextScreen& s = console_.screen();
   uint8_t a = window_.colours().border;
-  int32_t n = std::max<int32_t>(1, list_.count());
+  int32_t n = std::max<int32_t>(1, count());
   // Vertical: the position of the bar in the list.
   int x = window_.x2(), top = window_.y1() + 1, bottom = window_.y2() - 1;
   if (bottom - top >= 2) {
@@ -94,7 +104,7 @@ void PickList::drawScrollBars() {
 }
 
 void PickList::moveTo(int32_t index) {
-  int32_t n = list_.count();
+  int32_t n = count();
   if (n == 0) return;
   cur_ = std::clamp<int32_t>(index, 0, n - 1);
   int p = page();
@@ -104,12 +114,13 @@ void PickList::moveTo(int32_t index) {
 }
 
 void PickList::toggle(int32_t index) {
-  if (index >= list_.count()) return;
-  list_.setFlag(index + 1, StringList::kTagFlag, !list_.flag(index + 1, StringList::kTagFlag));
+  if (!list_ || index >= count()) return;
+  list_->setFlag(index + 1, StringList::kTagFlag, !list_->flag(index + 1, StringList::kTagFlag));
 }
 
 void PickList::tagAll(bool on) {
-  for (int32_t i = 1; i <= list_.count(); ++i) list_.setFlag(i, StringList::kTagFlag, on);
+  if (!list_) return;
+  for (int32_t i = 1; i <= count(); ++i) list_->setFlag(i, StringList::kTagFlag, on);
   draw();
 }
 
@@ -126,7 +137,7 @@ int32_t PickList::entryAt(int col, int row, bool& inPartial) const {
     column = l.fullCols;
   }
   int32_t i = first_ + column * l.rows + r;
-  return i < list_.count() ? i : -1;
+  return i < count() ? i : -1;
 }
 
 bool PickList::scrollBarClick(const Event& ev) {
@@ -140,7 +151,7 @@ bool PickList::scrollBarClick(const Event& ev) {
       moveTo(cur_ + 1);
     } else {
       int track = bottom - top - 1;
-      int32_t n = std::max<int32_t>(1, list_.count());
+      int32_t n = std::max<int32_t>(1, count());
       moveTo(track > 1 ? int32_t(int64_t(ev.row - top - 1) * (n - 1) / (track - 1)) : 0);
     }
     return true;
@@ -153,7 +164,7 @@ bool PickList::scrollBarClick(const Event& ev) {
       moveTo(cur_ + l.rows);
     } else {
       int track = right - left - 1;
-      int32_t cols = (std::max<int32_t>(1, list_.count()) + l.rows - 1) / l.rows;
+      int32_t cols = (std::max<int32_t>(1, count()) + l.rows - 1) / l.rows;
       int32_t col = track > 1 ? int32_t(int64_t(ev.col - left - 1) * (cols - 1) / (track - 1)) : 0;
       moveTo(col * l.rows + (cur_ - first_) % l.rows);
     }
@@ -170,9 +181,10 @@ uint16_t PickList::run() {
     Event ev = console_.nextEvent();
     WindowAction act = window_.handle(ev);
     if (act == WindowAction::Closed) return kWindowClosed;
-    if (act == WindowAction::Moved) continue;
+    if (act == WindowAction::Resized) moveTo(cur_);
+    if (act != WindowAction::None) continue;
     Layout l = layout();
-    int32_t n = list_.count();
+    int32_t n = count();
     int p = page();
     switch (ev.code) {
       case kF10:
@@ -181,7 +193,9 @@ uint16_t PickList::run() {
       case kSpace:
       case kEnter:
         if (!tagging_) {
-          if (ev.code == kEnter) return kEnter;
+          if (ev.code == kEnter && n > 0) {
+            if (uint16_t code = entered(cur_)) return code;
+          }
           break;
         }
         toggle(cur_);
@@ -231,6 +245,8 @@ uint16_t PickList::run() {
           if (tagging_) {
             toggle(i);
             draw();
+          } else if (uint16_t code = clicked(i)) {
+            return code;
           }
         } else {
           scrollBarClick(ev);

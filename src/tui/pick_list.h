@@ -14,6 +14,8 @@ namespace tui {
 class PickList {
  public:
   PickList(Console& console, StringList& list);
+  // A list whose entries the subclass supplies through count() and cellText().
+  explicit PickList(Console& console);
   virtual ~PickList() = default;
 
   Window& window() { return window_; }
@@ -28,13 +30,22 @@ class PickList {
   int32_t current() const { return cur_ + 1; }
 
  protected:
-  // Interior rows below the entries kept for the owner's own use.
+  virtual int32_t count() const { return list_->count(); }
+  // What a cell shows of entry i (from 0), before it is cut or padded to the cell.
+  virtual std::string cellText(int32_t i) const;
+  virtual uint8_t cellAttr(int32_t i, bool lit) const;
+  // Interior rows below the entries kept for the subclass's own use.
   virtual int reservedRows() const { return 0; }
   // Called after every redraw of the entries.
   virtual void drawExtras() {}
+  // Enter with tagging off, and a click on an entry: the code that closes the list, or 0 to
+  // keep it open.
+  virtual uint16_t entered(int32_t) { return kEnter; }
+  virtual uint16_t clicked(int32_t) { return 0; }
 
   void draw();
-  StringList& list() { return list_; }
+  // The entries changed: back to the first one.
+  void reset();
   Console& console_;
 
  private:
@@ -52,7 +63,7 @@ class PickList {
   void tagAll(bool on);
 
   Window window_;
-  StringList& list_;
+  StringList* list_ = nullptr;
   int columnWidth_ = 20;
   bool tagging_ = true;
   uint8_t normal_, bar_;

@@ -1,5 +1,7 @@
 #include "tui/window.h"
 
+#include <algorithm>
+
 namespace tui {
 namespace {
 
@@ -22,6 +24,23 @@ void Window::open() {
   if (open_) return;
   under_ = screen().save(x1_, y1_, x2_, y2_);
   open_ = true;
+  screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
+  drawFrame();
+}
+
+void Window::openExploding() {
+  if (open_) return;
+  under_ = screen().save(x1_, y1_, x2_, y2_);
+  open_ = true;
+  int w = x2_ - x1_ + 1, h = y2_ - y1_ + 1;
+  int steps = std::max(w, h) / 2;
+  int cx = x1_ + w / 2, cy = y1_ + h / 2;
+  for (int i = 1; i < steps; ++i) {
+    int hw = w * i / (2 * steps), hh = h * i / (2 * steps);
+    screen().fillRect(std::max(x1_, cx - hw), std::max(y1_, cy - hh), std::min(x2_, cx + hw),
+                      std::min(y2_, cy + hh), ' ', colours_.body);
+    console_.delay(10);
+  }
   screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
   drawFrame();
 }
@@ -109,6 +128,20 @@ WindowAction Window::handle(Event& ev) {
     ev.code = kNoKey;
     return WindowAction::Moved;
   }
+  if (resizable_ && ev.code == kMouseDown && frame_ && ev.col == x2_ && ev.row == y2_) {
+    resizeFrom(ev);
+    ev.code = kNoKey;
+    return WindowAction::Resized;
+  }
+  if (resizable_ && (ev.code == kAltF5 || ev.code == kF5)) {
+    if (ev.code == kAltF5) {
+      resizeWithKeys();
+    } else {
+      zoom();
+    }
+    ev.code = kNoKey;
+    return WindowAction::Resized;
+  }
   return WindowAction::None;
 }
 
@@ -129,6 +162,70 @@ void Window::moveBy(int dx, int dy) {
   self.col = x1_;
   self.row = y1_;
   screen().restore(self);
+}
+
+void Window::resizeTo(int x1, int y1, int x2, int y2) {
+  x1 = std::max(1, x1), y1 = std::max(1, y1);
+  x2 = std::min(kScreenCols, std::max(x2, x1 + 9));
+  y2 = std::min(kScreenRows, std::max(y2, y1 + 4));
+  if (x2 - x1 < 9) x1 = x2 - 9;
+  if (y2 - y1 < 4) y1 = y2 - 4;
+  if (open_) screen().restore(under_);
+  x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+  if (open_) {
+    under_ = screen().save(x1_, y1_, x2_, y2_);
+    screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
+    drawFrame();
+  }
+}
+
+void Window::zoom() {
+  if (zoomed_) {
+    resizeTo(unzoomed_[0], unzoomed_[1], unzoomed_[2], unzoomed_[3]);
+  } else {
+    unzoomed_[0] = x1_, unzoomed_[1] = y1_, unzoomed_[2] = x2_, unzoomed_[3] = y2_;
+    resizeTo(1, 1, kScreenCols, kScreenRows);
+  }
+  zoomed_ = !zoomed_;
+}
+
+// Alt-F5: the arrows move the bottom-right corner until Enter, Esc or Alt-F5.
+void Window::resizeWithKeys() {
+  for (;;) {
+    Event ev = console_.nextEvent();
+    switch (ev.code) {
+      case kUp:
+        resizeTo(x1_, y1_, x2_, y2_ - 1);
+        break;
+      case kDown:
+        resizeTo(x1_, y1_, x2_, y2_ + 1);
+        break;
+      case kLeft:
+        resizeTo(x1_, y1_, x2_ - 1, y2_);
+        break;
+      case kRight:
+        resizeTo(x1_, y1_, x2_ + 1, y2_);
+        break;
+      case kEnter:
+      case kEsc:
+      case kAltF5:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+// The bottom-right corner follows the pointer while the button is held.
+void Window::resizeFrom(const Event&) {
+  for (;;) {
+    Event ev = console_.nextEvent();
+    if (ev.code == kMouseDrag) {
+      resizeTo(x1_, y1_, ev.col, ev.row);
+    } else if (ev.code == kMouseUp || !IsMouse(ev.code)) {
+      return;
+    }
+  }
 }
 
 // Ctrl-F5: the arrows move the window until Enter, Esc or Ctrl-F5.

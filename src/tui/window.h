@@ -20,9 +20,10 @@ struct WindowColours {
 
 // What a window made of an event.
 enum class WindowAction {
-  None,    // not the window's: the owner handles it
-  Closed,  // the close icon was clicked: the window is gone and the code is 600
-  Moved,   // the user moved the window; the event is used up
+  None,     // not the window's: the owner handles it
+  Closed,   // the close icon was clicked: the window is gone and the code is 600
+  Moved,    // the user moved the window; the event is used up
+  Resized,  // the user changed its size (or zoomed it): the owner draws the contents again
 };
 
 class Window {
@@ -39,8 +40,12 @@ class Window {
   void setColours(WindowColours c) { colours_ = c; }
   void setCloseIcon(bool on) { closeIcon_ = on; }
   void setMovable(bool on) { movable_ = on; }
+  // Alt-F5 or dragging the bottom-right corner resizes (not below 10 x 5); F5 zooms.
+  void setResizable(bool on) { resizable_ = on; }
 
   void open();
+  // Opens with a body-coloured area growing from the centre in 10 ms steps.
+  void openExploding();
   void close();
   bool isOpen() const { return open_; }
 
@@ -72,6 +77,8 @@ class Window {
   WindowAction handle(Event& ev);
   // Moves the whole window (contents included) by a number of cells, kept on the screen.
   void moveBy(int dx, int dy);
+  // New corners: the screen under it is put back and saved afresh; the contents are blank.
+  void resizeTo(int x1, int y1, int x2, int y2);
 
   Console& console() { return console_; }
   TextScreen& screen() { return console_.screen(); }
@@ -79,6 +86,9 @@ class Window {
  private:
   void moveWithKeys();
   void dragFrom(const Event& press);
+  void resizeWithKeys();
+  void resizeFrom(const Event& press);
+  void zoom();
 
   Console& console_;
   int x1_ = 1, y1_ = 1, x2_ = 80, y2_ = 25;
@@ -87,7 +97,10 @@ class Window {
   WindowColours colours_;
   bool closeIcon_ = true;
   bool movable_ = false;
+  bool resizable_ = false;
   bool open_ = false;
+  bool zoomed_ = false;
+  int unzoomed_[4] = {0, 0, 0, 0};
   CellBlock under_;
 };
 

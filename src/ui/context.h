@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "tui/console.h"
 #include "tui/string_list.h"
 #include "ui/random.h"
@@ -18,9 +19,10 @@ struct ProgramSettings {
 };
 
 struct Context {
-  explicit Context(tui::Console& c) : console(c) {}
+  Context(tui::Console& c, platform::Files& f) : console(c), files(f) {}
 
   tui::Console& console;
+  platform::Files& files;
   ProgramSettings settings;
   std::string HelpBaseName;
   tui::StringList BirdRoster;

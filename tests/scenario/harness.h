@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/fake_terminal.h"
+#include "platform/files.h"
 #include "platform/speaker.h"
 #include "tui/console.h"
 #include "ui/context.h"
@@ -15,7 +16,7 @@ namespace keys {
 inline const std::string Up = "\x1b[A", Down = "\x1b[B", Right = "\x1b[C", Left = "\x1b[D";
 inline const std::string Home = "\x1b[1~", End = "\x1b[4~", PgUp = "\x1b[5~", PgDn = "\x1b[6~";
 inline const std::string CtrlPgUp = "\x1b[5;5~", CtrlPgDn = "\x1b[6;5~";
-inline const std::string F1 = "\x1bOP", F10 = "\x1b[21~", CtrlF5 = "\x1b[15;5~";
+inline const std::string F1 = "\x1bOP", F5 = "\x1b[15~", F10 = "\x1b[21~", CtrlF5 = "\x1b[15;5~";
 inline const std::string Esc = "\x1b", Enter = "\r", Space = " ", Tab = "\t";
 inline const std::string ShiftTab = "\x1b[Z", AltT = "\x1bt", AltU = "\x1bu";
 inline const std::string Ins = "\x1b[2~", Del = "\x1b[3~", Backspace = "\x7f";
@@ -32,7 +33,8 @@ class Harness : public ::testing::Test {
   platform::FakeTerminal term{clock};
   platform::FakeSpeaker speaker;
   tui::Console console{term, clock, &speaker};
-  ui::Context ctx{console};
+  platform::PosixFiles files;
+  ui::Context ctx{console, files};
 
   tui::TextScreen& screen() { return console.screen(); }
   uint8_t ch(int col, int row) { return screen().at(col, row).ch; }

@@ -90,7 +90,8 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
       EXPECT_EQ(con.screen().rowText(7, 8, 25), "Configure Warbalon");
     });
     try {
-      app::RunWarbalon(con);
+      platform::PosixFiles f;
+      app::RunWarbalon(con, f);
     } catch (const tui::Hangup&) {
     }
     EXPECT_TRUE(t.scriptDone());

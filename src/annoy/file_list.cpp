@@ -1,0 +1,36 @@
+#include "annoy/annoyances.h"
+#include "tui/directory_list.h"
+#include "tui/message_box.h"
+#include "ui/colours.h"
+#include "ui/pad_centre.h"
+
+namespace annoy {
+
+void AnnoyingFileList(ui::Context& ctx) {
+  {
+    tui::MessageBox box(ctx.console, 1, " Annoying File List ");
+    box.window().setColours(ui::AnnoyPalette);
+    box.addLine("");
+    for (const char* line :
+         {"As soon as you select OK, an annoying", "file list of the current directory will",
+          "appear.  This file list serves no", "purpose whatsoever, other than to be",
+          "extremely annoying to deal with."})
+      box.addLine(ui::PadCentre(line, 40));
+    box.addLine("");
+    box.show();
+  }
+  {
+    tui::DirectoryList list(ctx.console, ctx.files);
+    tui::Window& w = list.window();
+    w.setColours(ui::AnnoyPalette);
+    w.setCloseIcon(false);
+    w.setCorners(10, 5, 71, 20);
+    w.setFrame(1);
+    w.setResizable(true);
+    list.read("*.*", 63);
+    list.run();
+  }
+  ctx.FlushKeyboard();
+}
+
+}  // namespace annoy

@@ -1,0 +1,41 @@
+#include "annoy/annoyances.h"
+#include "tui/message_box.h"
+#include "tui/pick_list.h"
+#include "tui/string_list.h"
+#include "ui/colours.h"
+#include "ui/pad_centre.h"
+
+namespace annoy {
+
+void FindTheMagicPope(ui::Context& ctx) {
+  {
+    tui::StringList popes;
+    for (const char* name :
+         {"St. Morvath", "St. Ruvian I", "St. Aldo I", "St. Halmar", "St. Orbinius",
+          "St. Emmerin I", "St. Galvanus", "St. Corvin", "St. Hesper I", "St. Tullo",
+          "St. Merovald I", "St. Odric II", "St. Amabert III", "Tobin Ansgar II"})
+      popes.append(name);
+    tui::PickList list(ctx.console, popes);
+    tui::Window& w = list.window();
+    w.setTitle(" Find the Magic Pope ");
+    w.setCorners(26, 8, 54, 17);
+    w.setFrame(1);
+    w.setColours(ui::AnnoyPalette);
+    w.setCloseIcon(false);
+    list.setColumnWidth(40);
+    list.setTagging(false);
+    list.run();  // whatever was picked, it was not the Magic Pope
+  }
+  tui::MessageBox box(ctx.console, 1, " Sorry ");
+  box.addLine("");
+  box.addLine(ui::PadCentre("Sorry, that's not the Magic Pope.", 40));
+  box.addLine(ui::PadCentre("Better luck next time.", 40));
+  box.addLine("");
+  box.addLine(ui::PadCentre("For more fun with popes, try VESTRY!", 40));
+  box.addLine(ui::PadCentre("from Quillorax.  It's the ultimate", 40));
+  box.addLine(ui::PadCentre("in papal software.", 40));
+  box.addLine("");
+  box.show();
+}
+
+}  // namespace annoy

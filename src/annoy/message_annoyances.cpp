@@ -1,0 +1,58 @@
+// The walrus, the poem, the shameless plug and the CPU rest.
+#include <initializer_list>
+
+#include "annoy/annoyances.h"
+#include "tui/message_box.h"
+#include "tui/window.h"
+#include "ui/colours.h"
+#include "ui/pad_centre.h"
+
+namespace annoy {
+namespace {
+
+void ShowAnnoyingBox(ui::Context& ctx, const char* title, int width,
+                     std::initializer_list<const char*> lines) {
+  tui::MessageBox box(ctx.console, 1, title);
+  box.window().setColours(ui::AnnoyPalette);
+  box.window().setCloseIcon(false);
+  box.addLine("");
+  for (const char* line : lines) box.addLine(*line ? ui::PadCentre(line, width) : "");
+  box.addLine("");
+  box.show();
+}
+
+}  // namespace
+
+void AnnoyingWalrus(ui::Context& ctx) {
+  ShowAnnoyingBox(ctx, " Annoying Walrus  ", 40, {"The Walrus is Quentin."});
+  ctx.FlushKeyboard();
+}
+
+void AnnoyingPoetry(ui::Context& ctx) {
+  ShowAnnoyingBox(ctx, " Annoying Poetry by Pimblo Quaxter ", 50,
+                  {"BIG AND SMALL", "", "Big is not small,", "Small is not big.",
+                   "Big, small, big, small,", "Big, small, big."});
+}
+
+void AnnoyingShamelessPlug(ui::Context& ctx) {
+  ShowAnnoyingBox(ctx, " Annoying Shameless Plug ", 40,
+                  {"Thanks for using Warbalon.", "Now try Tallyzap, version 3.00",
+                   "It's available on many fine BBSs."});
+}
+
+void AnnoyingCpuRest(ui::Context& ctx) {
+  tui::Window w(ctx.console);
+  w.setCorners(15, 8, 65, 15);
+  w.setFrame(1);
+  w.setColours(ui::AnnoyPalette);
+  w.setCloseIcon(false);
+  w.setTitle(" Annoying CPU Rest ");
+  w.openExploding();
+  w.writeCentred(2, 1, 50, "All of the work that your CPU has been", 90);
+  w.writeCentred(3, 1, 50, "performing is really making it tired.", 90);
+  w.writeCentred(4, 1, 50, "We're going to give it a nice rest for", 90);
+  w.writeCentred(5, 1, 50, "The next 15 seconds or so.", 90);
+  ctx.console.delay(15000);
+}
+
+}  // namespace annoy

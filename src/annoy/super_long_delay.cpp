@@ -1,0 +1,75 @@
+#include <initializer_list>
+
+#include "annoy/annoyances.h"
+#include "tui/message_box.h"
+#include "tui/window.h"
+#include "ui/colours.h"
+#include "ui/pad_centre.h"
+
+namespace annoy {
+namespace {
+
+constexpr uint16_t kGoOn = 9;
+constexpr uint16_t kChickenOut = 4;
+
+struct Choice {
+  const char* text;
+  uint16_t code;
+};
+
+uint16_t Ask(ui::Context& ctx, std::initializer_list<const char*> lines,
+             std::initializer_list<Choice> buttons) {
+  tui::PromptBox box(ctx.console, 1, " Super Long Delay ");
+  box.window().setColours(ui::AnnoyPalette);
+  box.window().setCloseIcon(false);
+  box.addLine("");
+  for (const char* line : lines) box.addLine(ui::PadCentre(line, 44));
+  box.addLine("");
+  int n = 1;
+  for (const Choice& b : buttons) box.setButton(n++, b.text, b.code);
+  return box.show();
+}
+
+}  // namespace
+
+void SuperLongDelay(ui::Context& ctx) {
+  bool goOn = true;
+  Ask(ctx,
+      {"This is going to be a REALLY long", "delay.  We just thought we'd warn",
+       "you about it.  That's the type of", "folks we are: friendly."},
+      {{" Gee, Thanks ", 3}, {" Gee, Thanks ", 3}, {" Gee, Thanks ", 3}});
+  uint16_t last =
+      Ask(ctx,
+          {"On second thought, if we really", "were the friendly folks that we",
+           "claimed to be, we would give you", "the chance to escape this terrible",
+           "fate.  It's a REALLY long delay, and", "you might not want to sit through it."},
+          {{" Delay Away ", kGoOn}, {" Chicken Out ", kChickenOut}});
+  if (last != kGoOn) goOn = false;
+  if (goOn) {
+    last = Ask(ctx,
+               {"Are you absolutely sure about this?", "We're not talking about any wimpish",
+                "delay here.  This is a biggie."},
+               {{"  Go Ahead  ", kGoOn}, {" Chicken Out ", kChickenOut}});
+    if (last != kGoOn) goOn = false;
+  }
+  if (goOn) {
+    last = Ask(ctx,
+               {"Obviously, you are quite deranged.", "We're not kidding about this.  It's a",
+                "REALLY LONG delay.  Think again, and make ", "your choice wisely.  Thank you."},
+               {{" Damn the Torpedos! ", kGoOn}, {"   OK, I give up.   ", kChickenOut}});
+    if (last != kGoOn) goOn = false;
+  }
+  if (goOn) {
+    tui::Window w(ctx.console);
+    w.setCorners(30, 10, 50, 14);
+    w.setFrame(1);
+    w.setColours(ui::AnnoyPalette);
+    w.setCloseIcon(false);
+    w.open();
+    w.writeCentred(2, 1, 20, "Now Delaying.", 90);
+    for (int i = 0; i < 3; ++i) ctx.console.delay(30000);
+  }
+  ctx.FlushKeyboard();
+}
+
+}  // namespace annoy

@@ -1,0 +1,40 @@
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+class PathMark : public DirectoryMark {
+ public:
+  explicit PathMark(std::string p) : path(std::move(p)) {}
+  std::string path;
+};
+
+std::string Parent(const std::string& p) {
+  size_t at = p.rfind('/');
+  return at == 0 || at == std::string::npos ? "/" : p.substr(0, at);
+}
+
+}  // namespace
+
+bool FakeFiles::listCurrent(std::vector<DirEntry>& out) {
+  out.clear();
+  if (unreadable.count(cwd) || !dirs.count(cwd)) return false;
+  if (cwd != "/") out.push_back({"..", kDirectory, 0, 0, 0});
+  for (const DirEntry& e : dirs[cwd]) out.push_back(e);
+  return true;
+}
+
+bool FakeFiles::changeDirectory(const std::string& name) {
+  std::string next = name == ".." ? Parent(cwd) : (cwd == "/" ? "/" : cwd + "/") + name;
+  if (!dirs.count(next)) return false;
+  cwd = next;
+  return true;
+}
+
+std::unique_ptr<DirectoryMark> FakeFiles::markCurrent() { return std::make_unique<PathMark>(cwd); }
+
+void FakeFiles::returnTo(const DirectoryMark& mark) {
+  cwd = static_cast<const PathMark&>(mark).path;
+}
+
+}  // namespace platform

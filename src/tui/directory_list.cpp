@@ -1,0 +1,169 @@
+#include "tui/directory_list.h"
+
+#include <cstdio>
+
+#include "tui/glyphs.h"
+#include "tui/look.h"
+
+namespace tui {
+namespace {
+
+constexpr const char* kMonths[] = {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ",
+                                   "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
+
+// DOS wildcard match, without regard to case: "*" any run, "?" any one character; "*.*"
+// matches every name.
+bool Matches(const std::string& mask, const std::string& name) {
+  if (mask == "*.*" || mask == "*") return true;
+  size_t m = 0, n = 0, star = std::string::npos, back = 0;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || lower(mask[m]) == lower(name[n]))) {
+      ++m, ++n;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++, back = n;
+    } else if (star != std::string::npos) {
+      m = star + 1, n = ++back;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+}  // namespace
+
+std::string ToPcName(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    unsigned char b = uint8_t(name[i]);
+    char32_t cp;
+    size_t len = 1;
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F, len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F, len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07, len = 4;
+    } else {
+      cp = 0xFFFD;
+    }
+    bool ok = i + len <= name.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      unsigned char c = uint8_t(name[i + k]);
+      ok = (c & 0xC0) == 0x80;
+      cp = cp << 6 | (c & 0x3F);
+    }
+    if (!ok) len = 1;
+    int pc = ok ? UnicodeToPc(cp) : -1;
+    // The PC's symbols in 1-31 and 127 are not taken from names: they would look like controls.
+    out += pc >= 32 && pc != 127 ? char(pc) : '?';
+    i += len;
+  }
+  return out;
+}
+
+DirectoryList::DirectoryList(Console& console, platform::Files& files)
+    : PickList(console), files_(files) {
+  setTagging(false);
+  setColumnWidth(15);
+}
+
+void DirectoryList::read(const std::string& mask, uint8_t attrMask) {
+  mask_ = mask;
+  attrMask_ = attrMask;
+  std::string full = mask;
+  if (mask.find(':') == std::string::npos && mask.find('/') == std::string::npos) {
+    std::string dir = ToPcName(files_.currentDirectory());
+    full = dir + (!dir.empty() && dir.back() == '/' ? "" : "/") + mask;
+  }
+  window().setTitle(full);
+  entries_.clear();
+  std::vector<platform::DirEntry> all;
+  files_.listCurrent(all);
+  // Directories first, exactly those whose attribute is 16; then every other entry the
+  // attribute mask lets through.
+  if (attrMask & platform::kDirectory)
+    for (const platform::DirEntry& e : all)
+      if (e.attr == platform::kDirectory && Matches(mask, e.name))
+        entries_.push_back({e, ToPcName(e.name), true, false});
+  uint8_t fileMask = attrMask & 39;
+  for (const platform::DirEntry& e : all)
+    if (!(e.attr & platform::kDirectory) && (e.attr & ~fileMask & 7) == 0 && Matches(mask, e.name))
+      entries_.push_back({e, ToPcName(e.name), false, false});
+  if (entries_.empty()) entries_.push_back({{"No Files", 0, 0, 0, 0}, "No Files", false, true});
+}
+
+uint8_t DirectoryList::cellAttr(int32_t i, bool lit) const {
+  const Look& look = SharedLook();
+  if (lit) return look.menu[kMenuBarText];
+  return entries_[size_t(i)].directoryPass ? look.menu[kMenuDisabled] : look.menu[kMenuText];
+}
+
+std::string DirectoryList::Details(const Entry& entry, int width) {
+  if (entry.placeholder) return "No matching files found";
+  const platform::DirEntry& e = entry.e;
+  char rest[96];
+  int month = (e.date >> 5) & 15, day = e.date & 31, year = 1980 + (e.date >> 9);
+  int hour = e.time >> 11, minute = (e.time >> 5) & 63;
+  int h12 = hour > 12 ? hour - 12 : hour;
+  std::string size = (e.attr & platform::kDirectory) ? "<DIR>" : std::to_string(e.size);
+  std::snprintf(rest, sizeof rest, "%8s %s%02d,%d %2d:%02d%c %c%c%c%c", size.c_str(),
+                kMonths[month >= 1 && month <= 12 ? month - 1 : 0], day, year, h12, minute,
+                hour >= 12 ? 'p' : 'a', (e.attr & platform::kReadOnly) ? 'R' : ' ',
+                (e.attr & platform::kHidden) ? 'H' : ' ', (e.attr & platform::kSystem) ? 'S' : ' ',
+                (e.attr & platform::kArchive) ? 'A' : ' ');
+  std::string name = entry.shown;
+  if (name.size() < 12) name.resize(12, ' ');
+  // A long name is cut, never the rest of the line.
+  int room = width - int(std::string(rest).size());
+  if (room < 0) room = 0;
+  if (int(name.size()) > room) name.resize(size_t(room));
+  std::string line = name + rest;
+  if (int(line.size()) > width) line.resize(size_t(width));
+  return line;
+}
+
+void DirectoryList::drawExtras() {
+  Window& w = window();
+  int sepRow = w.height() - 1, detRow = w.height();
+  if (sepRow < 1) return;
+  w.write(1, sepRow, std::string(size_t(w.width()), '\xc4'), w.colours().border);
+  std::string d = current() <= count() ? Details(entries_[size_t(current() - 1)], w.width()) : "";
+  std::string line(size_t(w.width()), ' ');
+  line.replace(size_t((w.width() - int(d.size())) / 2), d.size(), d);
+  w.write(1, detRow, line, w.colours().title);
+}
+
+bool DirectoryList::stepInto(int32_t i) {
+  const Entry& e = entries_[size_t(i)];
+  if (e.placeholder || !(e.e.attr & platform::kDirectory)) return false;
+  if (!files_.changeDirectory(e.e.name)) return false;
+  read(mask_, attrMask_);
+  window().drawFrame();
+  reset();
+  return true;
+}
+
+uint16_t DirectoryList::entered(int32_t i) { return stepInto(i) ? 0 : kEnter; }
+
+uint16_t DirectoryList::clicked(int32_t i) {
+  const Entry& e = entries_[size_t(i)];
+  if (e.e.attr & platform::kDirectory) {
+    stepInto(i);  // a directory that cannot be entered is only highlighted
+    return 0;
+  }
+  return kMouseDown;
+}
+
+uint16_t DirectoryList::run() {
+  std::unique_ptr<platform::DirectoryMark> home = files_.markCurrent();
+  uint16_t code = PickList::run();
+  files_.returnTo(*home);
+  return code;
+}
+
+}  // namespace tui
