@@ -75,10 +75,11 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
     for (int i = first; i <= last; ++i) span += d[size_t(i)].ms;
     // Near enough in length to be this name: the exact lengths are what gets measured.
     if (std::fabs(span * perMs - double(b - a)) > 100 * perMs) continue;
-    // The first two sounds' frequencies must match.
-    int matched = 0;
+    // The first three sounds' frequencies must match closely.
+    int matched = 0, audible = 0;
+    for (int i = first; i <= last; ++i) audible += d[size_t(i)].hz > 18;
     double t0 = double(a);
-    for (int i = first; i <= last && matched < 2; ++i) {
+    for (int i = first; i <= last && matched < 3; ++i) {
       int64_t s0 = int64_t(t0) + 20, e0 = int64_t(t0 + d[size_t(i)].ms * perMs) - 20;
       t0 += d[size_t(i)].ms * perMs;
       if (d[size_t(i)].hz <= 18) continue;
@@ -86,10 +87,10 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
       Edges(c, s0, e0, rise, fall);
       if (rise.size() < 2) break;
       double hz = double(rise.size() - 1) * c.rate / double(rise.back() - rise.front());
-      if (std::fabs(hz - d[size_t(i)].hz) > 0.01 * d[size_t(i)].hz) break;
+      if (std::fabs(hz - d[size_t(i)].hz) > 0.002 * d[size_t(i)].hz) break;
       ++matched;
     }
-    if (matched < 2 && matched < (last - first + 1)) continue;
+    if (matched < std::min(3, audible)) continue;
 
     best.found = true;
     best.seed = seed;
