@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -45,6 +46,25 @@ class FdRecords : public RecordFile {
  private:
   int fd_;
 };
+
+// Read-only means the user may not write it, or nobody may (root may write anything). Worked
+// out from the stat data: one system call fewer per entry counts in a big directory.
+bool MayWrite(const struct stat& st) {
+  static const uid_t uid = geteuid();
+  static const std::vector<gid_t> groups = [] {
+    std::vector<gid_t> g(size_t(getgroups(0, nullptr)) + 1);
+    int n = getgroups(int(g.size()) - 1, g.data());
+    g.resize(size_t(n < 0 ? 0 : n));
+    g.push_back(getegid());
+    return g;
+  }();
+  if ((st.st_mode & 0222) == 0) return false;
+  if (uid == 0) return true;
+  if (st.st_uid == uid) return st.st_mode & S_IWUSR;
+  for (gid_t g : groups)
+    if (st.st_gid == g) return st.st_mode & S_IWGRP;
+  return st.st_mode & S_IWOTH;
+}
 
 }  // namespace
 
@@ -88,8 +108,7 @@ bool PosixFiles::listCurrent(std::vector<DirEntry>& out) {
     if (!ok) fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW);
     bool directory = ok && S_ISDIR(st.st_mode);
     bool regular = ok && S_ISREG(st.st_mode);
-    // Read-only: the user may not write it, or nobody may (root can write anything).
-    bool writable = faccessat(dfd, d->d_name, W_OK, 0) == 0 && ok && (st.st_mode & 0222) != 0;
+    bool writable = ok && MayWrite(st);
     e.attr = DosAttributes(name, directory, regular, writable);
     e.size = regular ? uint64_t(st.st_size) : 0;
     tm local{};
