@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/posix_terminal.h"
 #include "tui/console.h"
+#include "ui/fatal_error.h"
 
 int main() {
   std::setlocale(LC_CTYPE, "");
@@ -25,5 +26,10 @@ int main() {
   } catch (const tui::Hangup&) {
     console.stop();
     return 129;
+  } catch (const ui::FatalError& e) {
+    // The report comes after the terminal is the user's again, so that it can be read.
+    console.stop();
+    std::printf("Runtime error %d while %s.\n", e.code, e.where.c_str());
+    return e.code;
   }
 }

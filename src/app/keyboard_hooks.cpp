@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "help/help_viewer.h"
 #include "tui/keys.h"
 #include "tui/message_box.h"
 #include "ui/pad_centre.h"
@@ -15,9 +16,7 @@ constexpr const char* kTesters[] = {"Ignatius Flange", "Prudence Wobble", "Corne
 
 }  // namespace
 
-void HelpKeyHook(ui::Context&, uint16_t) {
-  // The help viewer comes with its own change; until then F1 does nothing.
-}
+void HelpKeyHook(ui::Context& ctx, uint16_t) { help::RunHelpViewer(ctx); }
 
 std::string TimeText(int hour, int minute, int second) {
   int h = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;

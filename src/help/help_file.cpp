@@ -1,0 +1,97 @@
+#include "help/help_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tui/message_box.h"
+#include "ui/fatal_error.h"
+#include "ui/pad_centre.h"
+
+namespace help {
+namespace {
+
+// Reads record k (from 0) whole, or stops the program with error 100.
+void ReadRecord(platform::RecordFile& file, uint64_t k, uint8_t* record, const char* where) {
+  long got = file.readAt(k * kRecordSize, record, kRecordSize);
+  if (got != long(kRecordSize)) throw ui::FatalError{100, where};
+}
+
+}  // namespace
+
+HelpTopicRecord ParseRecord(const uint8_t* r) {
+  HelpTopicRecord t;
+  size_t titleLen = std::min<size_t>(r[0], kTitleCapacity);
+  t.title.assign(reinterpret_cast<const char*>(r + 1), titleLen);
+  int count = std::min<int>(r[21], kLinesCapacity);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* line = r + 22 + 41 * i;
+    size_t len = std::min<size_t>(line[0], kLineCapacity);
+    t.lines.emplace_back(reinterpret_cast<const char*>(line + 1), len);
+  }
+  return t;
+}
+
+void EncodeRecord(const HelpTopicRecord& t, uint8_t* r) {
+  std::memset(r, 0, kRecordSize);
+  size_t titleLen = std::min<size_t>(t.title.size(), kTitleCapacity);
+  r[0] = uint8_t(titleLen);
+  std::memcpy(r + 1, t.title.data(), titleLen);
+  size_t count = std::min<size_t>(t.lines.size(), kLinesCapacity);
+  r[21] = uint8_t(count);
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t* line = r + 22 + 41 * i;
+    size_t len = std::min<size_t>(t.lines[i].size(), kLineCapacity);
+    line[0] = uint8_t(len);
+    std::memcpy(line + 1, t.lines[i].data(), len);
+  }
+}
+
+std::string HelpFileName(const ui::Context& ctx) {
+  return (ctx.HelpBaseName.substr(0, 8) + ".HLP").substr(0, 12);
+}
+
+bool LoadTopicTitles(ui::Context& ctx, tui::StringList& titles) {
+  std::string name = HelpFileName(ctx);
+  std::unique_ptr<platform::RecordFile> file = ctx.files.openRecords(name);
+  if (!file) {
+    ShowHelpFileMissing(ctx, name);
+    return false;
+  }
+  uint64_t size = file->size();
+  uint8_t record[kRecordSize];
+  for (uint64_t k = 0; k * kRecordSize < size && k < uint64_t(kMaxTopics); ++k) {
+    ReadRecord(*file, k, record, "reading the help topics");
+    titles.append(ParseRecord(record).title);
+  }
+  return true;
+}
+
+bool LoadTopicLines(ui::Context& ctx, uint8_t topic, tui::StringList& lines) {
+  std::string name = HelpFileName(ctx);
+  std::unique_ptr<platform::RecordFile> file = ctx.files.openRecords(name);
+  if (!file) {
+    ShowHelpFileMissing(ctx, name);
+    return false;
+  }
+  uint8_t record[kRecordSize];
+  int64_t k = int64_t(topic) - 1;  // topic 0 asks for the record before the first
+  if (k < 0) throw ui::FatalError{100, "reading a help topic"};
+  ReadRecord(*file, uint64_t(k), record, "reading a help topic");
+  lines.clear();
+  for (const std::string& line : ParseRecord(record).lines) lines.append(line);
+  return true;
+}
+
+void ShowHelpFileMissing(ui::Context& ctx, const std::string& name) {
+  tui::MessageBox box(ctx.console, 1, " Whoops! ");
+  box.addLine("");
+  for (const std::string& line : {"The File, " + name + " is missing.",
+                                  std::string("This file, of course, is necessary to run"),
+                                  std::string("the various help functions.  Hrodmar,"),
+                                  std::string("God of Help, is NOT amused.")})
+    box.addLine(ui::PadCentre(line, 50));
+  box.addLine("");
+  box.show();
+}
+
+}  // namespace help

@@ -1,0 +1,112 @@
+#include "help/help_viewer.h"
+
+#include <string>
+
+#include "help/help_file.h"
+#include "tui/browse_list.h"
+#include "tui/form.h"
+#include "tui/list_field.h"
+#include "tui/look.h"
+#include "tui/message_box.h"
+#include "ui/pad_centre.h"
+
+namespace help {
+namespace {
+
+struct PortraitWrite {
+  int col, row;
+  uint8_t attr;
+  std::string text;
+};
+
+std::string Rep(int ch, int n) { return std::string(size_t(n), char(ch)); }
+
+// Hrodmar, the god of help, in shade blocks; later writes cover earlier ones.
+const PortraitWrite HelpPortrait[] = {
+    {5, 2, 15, Rep(178, 12)},
+    {3, 3, 15, Rep(178, 16)},
+    {2, 4, 15, Rep(178, 2) + Rep(32, 14) + Rep(178, 2)},
+    {4, 4, 11, Rep(176, 14)},
+    {2, 5, 15, Rep(178, 1) + Rep(32, 16) + Rep(178, 1)},
+    {3, 5, 11, Rep(176, 4) + Rep(177, 2) + Rep(176, 4) + Rep(177, 2) + Rep(176, 4)},
+    {3, 6, 11, Rep(176, 16)},
+    {4, 7, 15, Rep(178, 1) + Rep(32, 3) + Rep(178, 6)},
+    {17, 7, 127, Rep(177, 1)},
+    {5, 7, 11, Rep(176, 3)},
+    {14, 7, 11, Rep(176, 3)},
+    {5, 8, 15, Rep(178, 3) + Rep(32, 6) + Rep(178, 3)},
+    {8, 8, 11, Rep(176, 6)},
+    {5, 9, 15, Rep(178, 11)},
+    {16, 9, 127, Rep(177, 1)},
+    {6, 10, 15, Rep(178, 8)},
+    {14, 10, 127, Rep(177, 2)},
+    {7, 11, 15, Rep(178, 7)},
+    {13, 11, 127, Rep(177, 2)},
+    {18, 11, 111, "Hrodmar,"},
+    {18, 12, 111, "Quillorax's Deus Ex Machina"},
+};
+
+void SetGroup(int g, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+  uint8_t* f = tui::SharedLook().form[g];
+  f[0] = a, f[1] = b, f[2] = c, f[3] = d;
+}
+
+}  // namespace
+
+void ShowHelpAbout(ui::Context& ctx) {
+  tui::MessageBox box(ctx.console, 1, " About Hrodmar ");
+  box.window().setColours({112, 112, 112, 122});
+  for (const char* line : {"", "", "Hrodmar - The Deus Ex Machina", "Version 1.2", "",
+                           "Quillorax's Bitchin' Help Utility", "(c) 1991-92 Quillorax Softworks",
+                           "Shareware: register for $15!", "", ""})
+    box.addLine(*line ? ui::PadCentre(line, 40) : "");
+  box.show();
+}
+
+void ShowTopicPage(ui::Context& ctx, const tui::StringList& titles, uint8_t topic) {
+  tui::StringList lines;
+  if (!LoadTopicLines(ctx, topic, lines)) return;
+  tui::BrowseList page(ctx.console, lines);
+  tui::Window& w = page.window();
+  w.setTitle(topic >= 1 && topic <= titles.count() ? titles.text(topic) : "");
+  w.setColours({31, 31, 27, 26});
+  w.setCorners(34, 10, 76, 18);
+  w.setFrame(1);
+  page.run();
+}
+
+void RunHelpViewer(ui::Context& ctx) {
+  tui::StringList titles;
+  ctx.console.screen().showCursor(false);
+  SetGroup(tui::kFormLabels, 111, 111, 111, 111);
+  SetGroup(tui::kFormLists, 15, 14, 10, 5);
+  if (!LoadTopicTitles(ctx, titles)) return;
+
+  tui::PushButton display("   Display   ", 9, 7, 14);
+  tui::PushButton about("    About    ", 10, 23, 14);
+  tui::PushButton exit("    Exit     ", tui::kActFinished, 40, 14);
+  tui::ControlKeysItem keys;
+  tui::ListField topics(30, 3, 20, 8, "      Topics     ", titles);
+
+  tui::Form form(ctx.console);
+  tui::Window& w = form.window();
+  w.setCorners(10, 3, 70, 20);
+  w.setFrame(1);
+  w.setTitle(" HELP FROM THE DEUS EX MACHINA ");
+  w.setColours({111, 103, 111, 106});
+  w.setCloseIcon(false);
+  for (tui::FormItem* item :
+       std::initializer_list<tui::FormItem*>{&keys, &topics, &display, &about, &exit})
+    form.add(item);
+  form.draw();
+  for (const PortraitWrite& p : HelpPortrait) w.write(p.col, p.row, p.text, p.attr);
+  for (;;) {
+    uint8_t code = form.run();
+    // Display with no topics at all does nothing: there is no topic to read.
+    if (code == 9 && titles.count() > 0) ShowTopicPage(ctx, titles, uint8_t(topics.current()));
+    if (code == 10) ShowHelpAbout(ctx);
+    if (code == tui::kActFinished) break;
+  }
+}
+
+}  // namespace help

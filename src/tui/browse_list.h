@@ -1,0 +1,32 @@
+// A read-only scrolling view of a list of texts, with scroll bars in the right and bottom
+// borders. Esc, F10 and the close icon end it.
+#pragma once
+
+#include "tui/console.h"
+#include "tui/string_list.h"
+#include "tui/window.h"
+
+namespace tui {
+
+class BrowseList {
+ public:
+  BrowseList(Console& console, StringList& lines)
+      : console_(console), window_(console), lines_(lines) {
+    window_.setMovable(true);
+  }
+  Window& window() { return window_; }
+  uint16_t run();
+
+ private:
+  void draw();
+  int longest() const;
+  void scrollTo(int32_t top, int left);
+
+  Console& console_;
+  Window window_;
+  StringList& lines_;
+  int32_t top_ = 0;
+  int left_ = 0;
+};
+
+}  // namespace tui

@@ -1,0 +1,131 @@
+#include "tui/list_field.h"
+
+#include <algorithm>
+
+#include "tui/look.h"
+
+namespace tui {
+
+ListField::ListField(int col, int row, int width, int height, std::string title, StringList& list)
+    : col_(col), row_(row), width_(width), height_(height), title_(std::move(title)), list_(list) {}
+
+void ListField::moveTo(int32_t i) {
+  int32_t n = list_.count();
+  if (n == 0) return;
+  cur_ = std::clamp<int32_t>(i, 0, n - 1);
+  if (cur_ < first_) first_ = cur_;
+  if (cur_ >= first_ + visible()) first_ = cur_ - visible() + 1;
+}
+
+void ListField::drawRow(Window& w, int r, bool focused) {
+  const uint8_t* g = SharedLook().form[kFormLists];
+  int32_t i = first_ + r;
+  bool lit = i == cur_ && i < list_.count();
+  uint8_t text = lit ? (focused ? g[kFocused] : g[kUnfocusedHotkey]) : g[kUnfocused];
+  uint8_t hot = lit && focused ? g[kFocusedHotkey] : g[kUnfocusedHotkey];
+  int textWidth = width_ - 3;  // inside the frame, less the scroll bar column
+  int c = 0;
+  bool inHot = false;
+  if (i < list_.count()) {
+    for (char ch : list_.text(i + 1)) {
+      if (ch == '~') {
+        inHot = !inHot;
+        continue;
+      }
+      if (c >= textWidth) break;
+      w.write(col_ + 1 + c++, row_ + 2 + r, std::string(1, ch), inHot ? hot : text);
+    }
+  }
+  for (; c < textWidth; ++c) w.write(col_ + 1 + c, row_ + 2 + r, " ", text);
+}
+
+void ListField::draw(Window& w, bool focused) {
+  const uint8_t* labels = SharedLook().form[kFormLabels];
+  uint8_t frame = labels[focused ? kFocused : kUnfocused];
+  w.write(col_, row_, title_, frame);
+  int top = row_ + 1, bottom = row_ + height_ - 1, right = col_ + width_ - 1;
+  std::string h(size_t(width_ - 2), focused ? '\xcd' : '\xc4');
+  w.write(col_, top, (focused ? "\xc9" : "\xda") + h + (focused ? "\xbb" : "\xbf"), frame);
+  w.write(col_, bottom, (focused ? "\xc8" : "\xc0") + h + (focused ? "\xbc" : "\xd9"), frame);
+  for (int r = top + 1; r < bottom; ++r) {
+    w.write(col_, r, focused ? "\xba" : "\xb3", frame);
+    w.write(right, r, focused ? "\xba" : "\xb3", frame);
+  }
+  for (int r = 0; r < visible(); ++r) drawRow(w, r, focused);
+  // The scroll bar column, in the list's first colour.
+  const uint8_t* g = SharedLook().form[kFormLists];
+  int32_t n = list_.count();
+  bool bar = focused && n >= visible();
+  for (int r = 0; r < visible(); ++r) {
+    char ch = ' ';
+    if (bar) {
+      int thumb = n > 1 ? int(int64_t(cur_) * (visible() - 3) / (n - 1)) : 0;
+      ch = r == 0 ? '\x1e' : r == visible() - 1 ? '\x1f' : (r - 1 == thumb ? '\xfe' : '\xb1');
+    }
+    w.write(right - 1, row_ + 2 + r, std::string(1, ch), g[kUnfocused]);
+  }
+}
+
+uint8_t ListField::key(Form& form, Event& ev) {
+  int32_t n = list_.count();
+  switch (ev.code) {
+    case kUp:
+      moveTo(cur_ - 1);
+      break;
+    case kDown:
+    case kSpace:
+      moveTo(cur_ + 1);
+      break;
+    case kPgUp:
+      moveTo(cur_ - visible());
+      break;
+    case kPgDn:
+      moveTo(cur_ + visible());
+      break;
+    case kHome:
+      moveTo(0);
+      break;
+    case kEnd:
+      moveTo(n - 1);
+      break;
+    case kEnter:
+      return kActNext;
+    default:
+      return kActNone;
+  }
+  draw(form.window(), true);
+  return kActNone;
+}
+
+bool ListField::hit(const Window& w, int col, int row) const {
+  int c = col - w.left() + 1, r = row - w.top() + 1;
+  return c >= col_ && c < col_ + width_ && r >= row_ && r < row_ + height_;
+}
+
+uint8_t ListField::click(Form& form, const Event& ev) {
+  Window& w = form.window();
+  int c = ev.col - w.left() + 1, r = ev.row - w.top() + 1 - (row_ + 2);
+  if (r < 0 || r >= visible()) return kActNone;
+  int right = col_ + width_ - 1;
+  if (c == right - 1 && list_.count() >= visible()) {
+    // The scroll bar: the arrows step, the track jumps to its place in the list.
+    int32_t n = list_.count();
+    if (r == 0) {
+      moveTo(cur_ - 1);
+    } else if (r == visible() - 1) {
+      moveTo(cur_ + 1);
+    } else {
+      moveTo(visible() > 3 ? int32_t(int64_t(r - 1) * (n - 1) / (visible() - 3)) : 0);
+    }
+  } else if (c > col_ && c < right - 1 && first_ + r < list_.count()) {
+    moveTo(first_ + r);
+    if (ev.code == kDoubleClick) {
+      draw(w, true);
+      return kActNext;
+    }
+  }
+  draw(w, true);
+  return kActNone;
+}
+
+}  // namespace tui

@@ -1,0 +1,34 @@
+// A form's list field: a title line over a boxed list of texts with a highlighted row and, while
+// focused, a scroll bar in its last inner column. Text between "~" marks is highlighted.
+#pragma once
+
+#include <string>
+
+#include "tui/form.h"
+#include "tui/string_list.h"
+
+namespace tui {
+
+class ListField : public FormItem {
+ public:
+  // The field's box, title row included: col, row, width and height.
+  ListField(int col, int row, int width, int height, std::string title, StringList& list);
+  int32_t current() const { return cur_ + 1; }  // from 1; 0 when empty
+
+  void draw(Window& w, bool focused) override;
+  uint8_t key(Form& form, Event& ev) override;
+  bool hit(const Window& w, int col, int row) const override;
+  uint8_t click(Form& form, const Event& ev) override;
+
+ private:
+  int visible() const { return height_ - 3; }
+  void moveTo(int32_t i);
+  void drawRow(Window& w, int n, bool focused);
+
+  int col_, row_, width_, height_;
+  std::string title_;
+  StringList& list_;
+  int32_t first_ = 0, cur_ = 0;
+};
+
+}  // namespace tui

@@ -1,0 +1,296 @@
+// The help file readers on fixture files, and the help dialog.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app/main_menu.h"
+#include "harness.h"
+#include "help/help_file.h"
+#include "help/help_viewer.h"
+#include "tui/browse_list.h"
+#include "ui/fatal_error.h"
+#include "ui/pad_centre.h"
+
+using namespace keys;
+
+namespace {
+
+std::string Record(const std::string& title, const std::vector<std::string>& lines) {
+  uint8_t r[help::kRecordSize];
+  help::EncodeRecord({title, lines}, r);
+  return std::string(reinterpret_cast<char*>(r), sizeof r);
+}
+
+class HelpTest : public Harness {
+ protected:
+  void SetUp() override {
+    prepare();
+    char tmpl[] = "/tmp/warbalon-help-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    (void)!getcwd(home_, sizeof home_);
+    (void)!chdir(dir_.c_str());
+  }
+  void TearDown() override {
+    (void)!chdir(home_);
+    (void)!system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  void writeHelp(const std::string& bytes, const std::string& name = "Warbalon.HLP") {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::vector<std::string> titles() {
+    tui::StringList l;
+    EXPECT_TRUE(help::LoadTopicTitles(ctx, l));
+    std::vector<std::string> v;
+    for (int i = 1; i <= l.count(); ++i) v.push_back(l.text(i));
+    return v;
+  }
+  void expectWhoops() {
+    check([&] {
+      EXPECT_EQ(text(7, 35, 43), " Whoops! ");
+      EXPECT_EQ(text(9, 15, 64), ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
+      EXPECT_EQ(text(12, 15, 64), ui::PadCentre("God of Help, is NOT amused.", 50));
+    });
+    send(Enter);
+  }
+  std::string dir_;
+  char home_[4096];
+};
+
+TEST_F(HelpTest, TitlesInFileOrderAndAnEmptyFile) {
+  writeHelp("");
+  EXPECT_TRUE(titles().empty());
+  writeHelp(Record("One", {}) + Record("", {"x"}) + Record("Three", {}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"One", "", "Three"}))
+      << "an empty title still counts";
+  tui::StringList lines;
+  EXPECT_TRUE(help::LoadTopicLines(ctx, 2, lines));
+  ASSERT_EQ(lines.count(), 1);
+  EXPECT_EQ(lines.text(1), "x") << "later topics keep their numbers";
+}
+
+TEST_F(HelpTest, LinesOfATopic) {
+  std::vector<std::string> twenty;
+  for (int i = 1; i <= 20; ++i) twenty.push_back("line " + std::to_string(i));
+  writeHelp(Record("Empty", {}) + Record("Full", twenty));
+  tui::StringList lines;
+  EXPECT_TRUE(help::LoadTopicLines(ctx, 1, lines));
+  EXPECT_EQ(lines.count(), 0);
+  EXPECT_TRUE(help::LoadTopicLines(ctx, 2, lines));
+  ASSERT_EQ(lines.count(), 20);
+  EXPECT_EQ(lines.text(20), "line 20");
+}
+
+TEST_F(HelpTest, LengthsBeyondTheFieldsAreLimitedToThem) {
+  std::string r = Record("T", {"a"});
+  r[0] = char(200);   // title length
+  r[21] = char(60);   // line count
+  r[22] = char(250);  // line 1 length
+  writeHelp(r);
+  std::vector<std::string> t = titles();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].size(), 20u);
+  tui::StringList lines;
+  EXPECT_TRUE(help::LoadTopicLines(ctx, 1, lines));
+  EXPECT_EQ(lines.count(), 20);
+  EXPECT_EQ(lines.text(1).size(), 40u);
+}
+
+TEST_F(HelpTest, APartialRecordIsTheFatalError100) {
+  writeHelp(Record("A", {}) + Record("B", {}) + std::string(100, 'x'));
+  tui::StringList l;
+  try {
+    help::LoadTopicTitles(ctx, l);
+    FAIL() << "no fatal error";
+  } catch (const ui::FatalError& e) {
+    EXPECT_EQ(e.code, 100);
+  }
+  EXPECT_EQ(l.count(), 2) << "the first two titles were read";
+  writeHelp(Record("A", {}));
+  EXPECT_THROW(help::LoadTopicLines(ctx, 2, l), ui::FatalError) << "a topic past the last record";
+}
+
+TEST_F(HelpTest, ReadOnlyAndOddNamesAndWhatIsNotAFile) {
+  writeHelp(Record("Mine", {}));
+  chmod("Warbalon.HLP", 0444);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Mine"}) << "read-only is read like any other";
+  unlink("Warbalon.HLP");
+  writeHelp(Record("Upper", {}), "WARBALON.hlp");
+  EXPECT_EQ(titles(), std::vector<std::string>{"Upper"}) << "matched without regard to case";
+  unlink("WARBALON.hlp");
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "missing" : kind == 1 ? "a directory" : "a FIFO");
+    if (kind == 1) mkdir("Warbalon.HLP", 0755);
+    if (kind == 2) mkfifo("Warbalon.HLP", 0644);
+    expectWhoops();
+    tui::StringList l;
+    EXPECT_FALSE(help::LoadTopicTitles(ctx, l));
+    EXPECT_TRUE(term.scriptDone());
+    if (kind == 1) rmdir("Warbalon.HLP");
+    if (kind == 2) unlink("Warbalon.HLP");
+  }
+}
+
+TEST_F(HelpTest, AFileDeletedAfterTheTitlesIsMissingForTheTopic) {
+  writeHelp(Record("Gone", {"soon"}));
+  check([&] { unlink("Warbalon.HLP"); });
+  send(Enter).send(Enter);  // Display: the page cannot be read
+  expectWhoops();
+  send(F10);
+  help::RunHelpViewer(ctx);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+class HelpDialogTest : public HelpTest {
+ protected:
+  void SetUp() override {
+    HelpTest::SetUp();
+    std::string file;
+    for (int i = 1; i <= 7; ++i) {
+      std::vector<std::string> lines;
+      for (int k = 1; k <= (i == 1 ? 12 : 1); ++k)
+        lines.push_back("Topic " + std::to_string(i) + " line " + std::to_string(k));
+      file += Record(i == 1   ? "A twenty-char title!"
+                     : i == 2 ? "Hot ~k~ey"
+                              : "Topic " + std::to_string(i),
+                     lines);
+    }
+    writeHelp(file);
+  }
+  // Screen cells of the list rows: window interior starts at (11, 4).
+  int listRow(int n) { return 4 + 5 + n - 1 - 1; }  // rows 5-9 of the interior
+};
+
+TEST_F(HelpDialogTest, TheDialogAsItOpens) {
+  check([&] {
+    EXPECT_EQ(text(3, 25, 55), " HELP FROM THE DEUS EX MACHINA ");
+    EXPECT_EQ(attr(10, 3), 111);
+    EXPECT_EQ(attr(30, 19), 103) << "the body";
+    EXPECT_EQ(text(6, 40, 56), "      Topics     ") << "the list title at column 30, row 3";
+    EXPECT_EQ(ch(40, 7), 201) << "the list focused: a double frame";
+    EXPECT_EQ(text(8, 41, 57), "A twenty-char tit") << "17 characters of a title";
+    EXPECT_TRUE(attrs(8, 41, 57, 10)) << "the current row, focused";
+    EXPECT_EQ(text(9, 41, 47), "Hot key");
+    EXPECT_EQ(attr(45, 9), 14) << "the ~k~ letter highlighted";
+    EXPECT_EQ(attr(41, 9), 15);
+    EXPECT_EQ(ch(58, 8), 30) << "the scroll bar with five titles or more";
+    EXPECT_EQ(text(5, 15, 26), std::string(12, '\xb2')) << "the portrait";
+    EXPECT_EQ(attr(27, 10), 127);
+    EXPECT_EQ(text(14, 28, 35), "Hrodmar,");
+    EXPECT_EQ(attr(28, 15), 111);
+    EXPECT_EQ(text(17, 17, 29), "   Display   ");
+    EXPECT_TRUE(attrs(17, 17, 29, 32));
+    EXPECT_EQ(text(17, 50, 62), "    Exit     ");
+  });
+  send(Tab);
+  check([&] {
+    EXPECT_TRUE(attrs(17, 17, 29, 47)) << "Display focused";
+    EXPECT_EQ(ch(40, 7), 218) << "the list's frame single";
+    EXPECT_EQ(ch(58, 8), ' ') << "no scroll bar while unfocused";
+    EXPECT_TRUE(attrs(8, 41, 57, 14)) << "the current row in the second colour";
+  });
+  send(Tab).send(Tab).send(Tab);
+  check([&] { EXPECT_EQ(ch(40, 7), 201) << "the Tab ring back to the list"; });
+  send(Esc);
+  check([&] { EXPECT_EQ(ch(40, 7), 201) << "Esc keeps the dialog, focus where it was"; });
+  send(F10);
+  help::RunHelpViewer(ctx);
+  EXPECT_EQ(ch(40, 7), 176) << "F10 closed it";
+}
+
+TEST_F(HelpDialogTest, DisplayShowsThePageWhichScrolls) {
+  send(Enter);  // from the list to Display
+  send(Enter);
+  check([&] {
+    EXPECT_EQ(ch(34, 10), 218) << "the page at (34, 10)-(76, 18)";
+    EXPECT_EQ(ch(76, 18), 217);
+    EXPECT_EQ(text(10, 45, 64), "A twenty-char title!") << "the whole title";
+    EXPECT_EQ(attr(45, 10), 27);
+    EXPECT_EQ(text(11, 35, 75), "Topic 1 line 1" + std::string(27, ' '));
+    EXPECT_TRUE(attrs(11, 35, 75, 31));
+    EXPECT_EQ(text(17, 35, 48), "Topic 1 line 7");
+  });
+  send(PgDn);
+  check([&] { EXPECT_EQ(text(11, 35, 48), "Topic 1 line 6") << "the last page"; });
+  send(CtrlPgUp).send(Down).send(Down).send(End).send(Right);
+  check([&] {
+    EXPECT_EQ(text(11, 35, 48), "Topic 1 line 3") << "40-character lines always fit: no sideways";
+  });
+  send(Esc);
+  check([&] {
+    EXPECT_EQ(ch(76, 18), 176) << "the page closed";
+    EXPECT_TRUE(attrs(17, 17, 29, 47)) << "the focus still on Display";
+  });
+  send(Enter);
+  check([&] { EXPECT_EQ(text(10, 45, 64), "A twenty-char title!") << "the same topic again"; });
+  send(Click(37, 10));              // the page's close icon
+  send(Tab).send(Tab).send(Enter);  // Exit
+  help::RunHelpViewer(ctx);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(HelpDialogTest, TheListScrollsAndTheMouseWorks) {
+  for (int i = 0; i < 6; ++i) send(Down);
+  check([&] {
+    EXPECT_EQ(text(8, 41, 47), "Topic 3") << "scrolled: topic 7 at the bottom";
+    EXPECT_EQ(text(12, 41, 47), "Topic 7");
+  });
+  send(Click(45, 9));
+  check([&] { EXPECT_TRUE(attrs(9, 41, 57, 10)) << "a click highlights its row"; });
+  term.bytes(Press(45, 10)).bytes(Release(45, 10), 0).bytes(Press(45, 10), 100);
+  check([&] { EXPECT_TRUE(attrs(17, 17, 29, 47)) << "a double click moves on to Display"; });
+  send(Click(34, 17));  // About
+  check([&] {
+    EXPECT_EQ(ch(19, 5), 218) << "About: 42 x 14 at (19, 5)";
+    EXPECT_EQ(ch(60, 18), 217);
+    EXPECT_EQ(attr(19, 5), 112);
+    EXPECT_EQ(attr(22, 5), 122) << "the close icon";
+    EXPECT_EQ(text(8, 20, 59), ui::PadCentre("Hrodmar - The Deus Ex Machina", 40));
+    EXPECT_EQ(text(11, 20, 59), ui::PadCentre("Quillorax's Bitchin' Help Utility", 40));
+  });
+  send(Esc).send(Click(55, 17));  // Exit
+  help::RunHelpViewer(ctx);
+  EXPECT_TRUE(term.scriptDone());
+}
+
+TEST_F(HelpTest, TheBrowseListScrollsSidewaysToTheLongestLine) {
+  tui::StringList lines;
+  lines.append("short");
+  lines.append(std::string(50, '-') + "END");
+  tui::BrowseList page(console, lines);
+  page.window().setCorners(34, 10, 76, 18);
+  send(End);
+  check([&] { EXPECT_EQ(text(12, 73, 75), "END") << "End: the longest line's end in view"; });
+  send(Left).send(Left);
+  check([&] { EXPECT_EQ(text(12, 73, 75), "--E"); });
+  send(Home);
+  check([&] { EXPECT_EQ(text(11, 35, 39), "short"); });
+  send(Click(76, 17));  // the vertical bar's down arrow
+  check([&] { EXPECT_EQ(text(11, 35, 39), "short") << "two lines fit: nothing to scroll"; });
+  send(F10);
+  EXPECT_EQ(page.run(), tui::kF10);
+}
+
+TEST_F(HelpTest, DisplayWithNoTopicsDoesNothing) {
+  writeHelp("");
+  send(Tab).send(Enter);
+  check([&] { EXPECT_EQ(ch(76, 18), 176) << "no page"; });
+  send(F10);
+  help::RunHelpViewer(ctx);
+}
+
+TEST_F(HelpTest, F1InTheMenuAndTheMissingFile) {
+  ctx.settings.annoyOn = 0;
+  send(Down).send(F1);
+  expectWhoops();
+  check([&] {
+    EXPECT_EQ(attr(8, 9), 112) << "the same highlight";
+    EXPECT_EQ(text(25, 13, 33), "Select Birds to call.");
+  });
+  send(End).send(Enter);
+  app::RunMainMenu(ctx);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The help compiler: turns a plain text source into Warbalon's help file of 842-byte topic
+// records, and prints a help file back as that source.
+//
+//   warbalon-helpc SOURCE OUTPUT     compile
+//   warbalon-helpc --print HELPFILE  print the source of a help file
+//
+// The source: lines starting with "#" before the first topic are comments; each topic starts
+// with "@ " and its title (at most 20 characters), followed by its lines (at most 20, each of
+// at most 40 characters). A text line that starts with "@" is written "@@". The text is
+// UTF-8 and must keep to the characters of the PC's character set.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "help/help_file.h"
+#include "tui/glyphs.h"
+
+namespace {
+
+// UTF-8 to the PC character set; false at the first character the set lacks.
+bool ToPc(const std::string& in, std::string& out, std::string& bad) {
+  out.clear();
+  for (size_t i = 0; i < in.size();) {
+    unsigned char b = uint8_t(in[i]);
+    size_t len = b < 0x80             ? 1
+                 : (b & 0xE0) == 0xC0 ? 2
+                 : (b & 0xF0) == 0xE0 ? 3
+                 : (b & 0xF8) == 0xF0 ? 4
+                                      : 0;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    bool ok = len > 0 && i + len <= in.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      ok = (uint8_t(in[i + k]) & 0xC0) == 0x80;
+      cp = cp << 6 | (uint8_t(in[i + k]) & 0x3F);
+    }
+    int pc = ok ? tui::UnicodeToPc(cp) : -1;
+    if (pc < 1) {
+      bad = ok ? in.substr(i, len) : "an invalid UTF-8 byte";
+      return false;
+    }
+    out += char(pc);
+    i += ok ? len : 1;
+  }
+  return true;
+}
+
+std::string ToUtf8(const std::string& pc) {
+  std::string out;
+  for (char c : pc) tui::AppendUtf8(out, tui::PcToUnicode(uint8_t(c)));
+  return out;
+}
+
+int Fail(const std::string& file, int line, const std::string& why) {
+  std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, why.c_str());
+  return 1;
+}
+
+int Compile(const std::string& source, const std::string& output) {
+  std::ifstream in(source);
+  if (!in) return Fail(source, 0, "cannot be read");
+  std::vector<help::HelpTopicRecord> topics;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool header = !line.empty() && line[0] == '@' && (line.size() == 1 || line[1] != '@');
+    if (topics.empty() && !header) {
+      if (line.empty() || line[0] == '#') continue;
+      return Fail(source, n,
+                  "text before the first topic (a topic starts with \"@ \" and its title)");
+    }
+    std::string text, bad;
+    if (header) {
+      std::string title = line.size() > 2 && line[1] == ' ' ? line.substr(2) : line.substr(1);
+      if (!ToPc(title, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
+      if (text.size() > size_t(help::kTitleCapacity))
+        return Fail(source, n,
+                    "title too long (" + std::to_string(text.size()) + " characters, at most 20)");
+      if (topics.size() == size_t(help::kMaxTopics))
+        return Fail(source, n, "too many topics (at most 255)");
+      topics.push_back({text, {}});
+      continue;
+    }
+    if (line.size() >= 2 && line[0] == '@') line.erase(0, 1);
+    if (!ToPc(line, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
+    if (text.size() > size_t(help::kLineCapacity))
+      return Fail(source, n,
+                  "line too long (" + std::to_string(text.size()) + " characters, at most 40)");
+    if (topics.back().lines.size() == size_t(help::kLinesCapacity))
+      return Fail(source, n,
+                  "too many lines in topic \"" + ToUtf8(topics.back().title) + "\" (at most 20)");
+    topics.back().lines.push_back(text);
+  }
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  uint8_t record[help::kRecordSize];
+  for (const help::HelpTopicRecord& t : topics) {
+    help::EncodeRecord(t, record);
+    out.write(reinterpret_cast<const char*>(record), sizeof record);
+  }
+  if (!out) return Fail(output, 0, "cannot be written");
+  return 0;
+}
+
+int Print(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Fail(file, 0, "cannot be read");
+  uint8_t record[help::kRecordSize];
+  int k = 0;
+  while (in.read(reinterpret_cast<char*>(record), sizeof record)) {
+    ++k;
+    help::HelpTopicRecord t = help::ParseRecord(record);
+    std::cout << "@ " << ToUtf8(t.title) << "\n";
+    for (const std::string& l : t.lines)
+      std::cout << (!l.empty() && l[0] == '@' ? "@" : "") << ToUtf8(l) << "\n";
+  }
+  if (in.gcount() != 0)
+    return Fail(file, k + 1, "a record that is not whole (the size is no multiple of 842)");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--print") == 0) return Print(argv[2]);
+  if (argc == 3) return Compile(argv[1], argv[2]);
+  std::fprintf(stderr, "usage: warbalon-helpc SOURCE OUTPUT | warbalon-helpc --print HELPFILE\n");
+  return 2;
+}
