@@ -1,0 +1,101 @@
+// The help compiler, run as a command.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Helpc(const std::string& args, int& status) {
+  std::string cmd = std::string(WARBALON_HELPC) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  status = pclose(p);
+  return out;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class HelpCompiler : public ::testing::Test {
+ protected:
+  std::string tmp(const std::string& name) {
+    return "/tmp/warbalon-helpc-" + std::to_string(getpid()) + "-" + name;
+  }
+  void TearDown() override { (void)!system(("rm -f /tmp/warbalon-helpc-" + std::to_string(getpid()) + "-*").c_str()); }
+};
+
+TEST_F(HelpCompiler, ACompiledFileRoundTripsExactly) {
+  int st;
+  std::string a = tmp("a.HLP"), src = tmp("src.txt"), b = tmp("b.HLP");
+  EXPECT_EQ(Helpc(std::string(WARBALON_HELP_SOURCE) + " " + a, st), "");
+  ASSERT_EQ(st, 0);
+  std::string printed = Helpc("--print " + a, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(Slurp(a).size() % 842, 0u);
+  std::ofstream(src) << printed;
+  Helpc(src + " " + b, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(Slurp(a), Slurp(b));
+  EXPECT_EQ(Helpc("--print " + b, st), printed);
+  EXPECT_NE(printed.find("@ Welcome\n"), std::string::npos);
+}
+
+TEST_F(HelpCompiler, PcCharactersAndEscapedAtSigns) {
+  int st;
+  std::string src = tmp("pc.txt"), out = tmp("pc.HLP");
+  std::ofstream(src) << "@ Caf\xc3\xa9 \xe2\x96\x91\n@@ not a topic\n\xe2\x98\xba smile\n";
+  Helpc(src + " " + out, st);
+  ASSERT_EQ(st, 0);
+  std::string bytes = Slurp(out);
+  ASSERT_EQ(bytes.size(), 842u);
+  EXPECT_EQ(bytes.substr(0, 7), std::string("\x06" "Caf\x82 \xb0", 7));
+  EXPECT_EQ(uint8_t(bytes[4]), 0x82) << "\u00e9 is PC 130";
+  EXPECT_EQ(uint8_t(bytes[21]), 2) << "two lines";
+  EXPECT_EQ(bytes.substr(23, 13), "@ not a topic");
+  EXPECT_EQ(Helpc("--print " + out, st), "@ Caf\xc3\xa9 \xe2\x96\x91\n@@ not a topic\n\xe2\x98\xba smile\n");
+}
+
+TEST_F(HelpCompiler, RefusesBadInputNamingTheLineAndTheRule) {
+  struct Case {
+    std::string source;
+    std::string message;
+  };
+  std::string twentyOne;
+  for (int i = 0; i < 21; ++i) twentyOne += "line\n";
+  const Case cases[] = {
+      {"@ " + std::string(21, 't') + "\n", ":1: title too long (21 characters, at most 20)"},
+      {"# c\n@ T\n" + twentyOne, ":23: too many lines in topic \"T\" (at most 20)"},
+      {"@ T\nok\n" + std::string(41, 'x') + "\n", ":3: line too long (41 characters, at most 40)"},
+      {"@ T\nthe euro \xe2\x82\xac\n", ":2: the PC character set has no \xe2\x82\xac"},
+      {"@ T\na tab\there\n", ":2: the PC character set has no \t"},
+      {"stray text\n", ":1: text before the first topic"},
+  };
+  for (const Case& c : cases) {
+    int st;
+    std::string src = tmp("bad.txt"), out = tmp("bad.HLP");
+    std::ofstream(src, std::ios::trunc) << c.source;
+    std::string msg = Helpc(src + " " + out, st);
+    EXPECT_NE(st, 0) << c.message;
+    EXPECT_NE(msg.find(src + c.message), std::string::npos) << msg;
+  }
+}
+
+TEST_F(HelpCompiler, PrintingAPartialFileSaysSo) {
+  int st;
+  std::string bad = tmp("partial.HLP");
+  std::ofstream(bad, std::ios::binary) << std::string(842 + 10, '\0');
+  std::string msg = Helpc("--print " + bad, st);
+  EXPECT_NE(st, 0);
+  EXPECT_NE(msg.find(":2: a record that is not whole"), std::string::npos) << msg;
+}
+
+}  // namespace
