@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "pty_screen.h"
 
 namespace {
@@ -161,6 +163,42 @@ TEST(EndToEnd, AClosedTerminalEndsTheProgramPromptly) {
     s.hangup();
     EXPECT_NE(s.waitExit(1000), -1) << "ended within a second";
   }
+}
+
+TEST(EndToEnd, HelpWithTheShippedFile) {
+  PtyScreen s;
+  s.start(kBinary, {}, WARBALON_BUILD_DIR);
+  ToMenu(s);
+  s.send("\x1bOP");  // F1
+  ASSERT_TRUE(s.waitForText(3, "HELP FROM THE DEUS EX MACHINA"));
+  EXPECT_NE(s.row(8).find("Welcome"), std::string::npos);
+  s.send("\r\r");  // Display the first topic
+  ASSERT_TRUE(s.waitForText(10, "Welcome"));
+  EXPECT_NE(s.row(11).find("Warbalon is the Bird and Butterfly"), std::string::npos);
+  s.send("\x1b");
+  s.send("\x1b[21~");
+  ASSERT_TRUE(s.waitFor([&] { return s.row(3).find("HELP FROM") == std::string::npos; }));
+}
+
+TEST(EndToEnd, AHelpFileThatIsNotWholeStopsWithRuntimeError100) {
+  char tmpl[] = "/tmp/warbalon-e2e-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  {
+    std::ofstream f(dir + "/Warbalon.HLP", std::ios::binary);
+    f << std::string(2 * 842 + 100, '\0');
+  }
+  PtyScreen s;
+  s.start(kBinary, {}, dir);
+  ToMenu(s);
+  s.send("\x1bOP");
+  EXPECT_EQ(s.waitExit(), 100);
+  EXPECT_FALSE(s.altScreen) << "the report comes after the terminal is restored";
+  EXPECT_TRUE(s.cursorVisible);
+  bool found = false;
+  for (int r = 1; r <= 25; ++r) found |= s.row(r).find("Runtime error 100") != std::string::npos;
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(s.modes().c_lflag & ICANON);
+  (void)!system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(EndToEnd, WithoutATerminalItSaysSoAndStops) {
