@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "menu_driver.h"
 #include "pty_screen.h"
 #include "tone_capture.h"
 
@@ -41,14 +42,6 @@ double CpuMs(pid_t pid) {
   unsigned long ut = 0, st = 0;
   std::sscanf(s.c_str() + p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st);
   return double(ut + st) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-bool Choose(PtyScreen& s, const std::function<bool()>& opened) {
-  for (int i = 0; i < 20; ++i) {
-    s.send("\r");
-    if (s.waitFor(opened, 400)) return true;
-  }
-  return false;
 }
 
 void Row(const char* what, const std::string& value, const char* goal) {
@@ -84,15 +77,11 @@ int main(int argc, char** argv) {
   double idleCpu = CpuMs(s.pid()) - idleFrom;
 
   // Set the call duration, and Annoy off so that every choice is taken.
-  if (!Choose(s, [&] { return s.row(3).find("Set Options") != std::string::npos; })) return 1;
-  s.send(std::string(duration, 1));
-  if (duration[1]) s.send(std::string(duration + 1, 1));
-  s.send("\t\x1b[B \x1b[21~");
-  s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; });
+  if (!AnnoyOff(s, duration)) return 1;
   // Tag the first names.
   s.send("\x1b[B");
   s.waitForText(25, "Select Birds");
-  if (!Choose(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; })) return 1;
+  if (!ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; })) return 1;
   for (int i = 0; i < names; ++i) s.send(" ");
   s.send("\x1b[21~");
   s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; });
@@ -101,7 +90,8 @@ int main(int argc, char** argv) {
 
   int64_t from = UnixNow() - 1;
   double cpuFrom = CpuMs(s.pid());
-  if (!Choose(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; })) return 1;
+  if (!ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }))
+    return 1;
   double runFrom = NowMs();
   s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 30 * 60 * 1000);
   double runMs = NowMs() - runFrom;

@@ -4,6 +4,7 @@
 
 #include "app/main_sequence.h"
 #include "platform/alsa_speaker.h"
+#include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/posix_terminal.h"
@@ -21,8 +22,9 @@ int main() {
   platform::AlsaSpeaker speaker;
   tui::Console console(terminal, clock, &speaker);
   platform::PosixFiles files;
+  platform::PosixChildProcess child;
   try {
-    return app::RunWarbalon(console, files);
+    return app::RunWarbalon(console, files, child);
   } catch (const tui::Hangup&) {
     console.stop();
     return 129;

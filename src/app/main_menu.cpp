@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "annoy/annoyances.h"
+#include "app/dos_shell.h"
 #include "app/keyboard_hooks.h"
 #include "calling/bird_selection.h"
 #include "calling/calling_run.h"
@@ -26,8 +27,10 @@ void Dispatch(ui::Context& ctx, uint16_t choice) {
     case AnnoyChoice:
       annoy::ShowAnnoyWare(ctx);
       break;
+    case kDosShell:
+      ShellToDos(ctx, ctx.child, platform::LoginShell());
+      break;
     default:
-      // The DOS shell is not built yet.
       break;
   }
 }

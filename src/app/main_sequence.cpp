@@ -39,8 +39,8 @@ void PrepareProgram(ui::Context& ctx) {
   ctx.settings.callDuration = 15;
 }
 
-int RunWarbalon(tui::Console& console, platform::Files& files) {
-  ui::Context ctx(console, files);
+int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child) {
+  ui::Context ctx(console, files, child);
   console.start();  // raw mode: Ctrl-C and Ctrl-Break are plain keys from here on
   ctx.ReseedFromClock();
   console.screen().showCursor(false);

@@ -8,6 +8,6 @@ namespace app {
 // The menu colours, the desktop and status bar, the lists and the default settings.
 void PrepareProgram(ui::Context& ctx);
 // The whole run from start-up to the farewell text; returns the exit code.
-int RunWarbalon(tui::Console& console, platform::Files& files);
+int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child);
 
 }  // namespace app

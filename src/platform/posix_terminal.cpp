@@ -35,6 +35,7 @@ constexpr char kLeaveModes[] =
 termios g_saved{};
 volatile sig_atomic_t g_haveSaved = 0;
 volatile sig_atomic_t g_inRaw = 0;
+volatile sig_atomic_t g_altScreen = 0;
 termios g_raw{};
 int g_wakePipe[2] = {-1, -1};
 
@@ -57,7 +58,14 @@ void WriteAll(const char* p, size_t n) {
 
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void RestoreFromSignal() {
-  if (!g_inRaw) return;
+  if (!g_inRaw) {
+    // A child has the terminal: only the alternate screen is still ours to give back.
+    if (g_altScreen) {
+      constexpr char kNormal[] = "\x1b[0m\x1b[?1049l";
+      WriteAll(kNormal, sizeof kNormal - 1);
+    }
+    return;
+  }
   int saved = errno;
   WriteAll(kLeaveModes, sizeof kLeaveModes - 1);
   if (g_haveSaved) tcsetattr(kIn, TCSANOW, &g_saved);
@@ -137,7 +145,10 @@ PosixTerminal::PosixTerminal() {
   }
 }
 
-PosixTerminal::~PosixTerminal() { leave(); }
+PosixTerminal::~PosixTerminal() {
+  if (suspended_) resume();
+  leave();
+}
 
 void PosixTerminal::enter() {
   if (entered_) return;
@@ -162,19 +173,41 @@ void PosixTerminal::enter() {
   tcsetattr(kIn, TCSAFLUSH, &g_raw);
   WriteAll(kEnterModes, sizeof kEnterModes - 1);
   g_inRaw = 1;
+  g_altScreen = 1;
   entered_ = true;
 }
 
 void PosixTerminal::leave() {
   if (!entered_) return;
   g_inRaw = 0;
+  g_altScreen = 0;
   WriteAll(kLeaveModes, sizeof kLeaveModes - 1);
   if (g_haveSaved) tcsetattr(kIn, TCSAFLUSH, &g_saved);
   entered_ = false;
 }
 
-void PosixTerminal::suspend() { leave(); }
-void PosixTerminal::resume() { enter(); }
+// For a child process: cooked mode, no mouse, autowrap and the cursor back; the alternate
+// screen stays, cleared, so that the child starts on a blank screen.
+void PosixTerminal::suspend() {
+  if (!entered_) return;
+  g_inRaw = 0;
+  constexpr char kHandOver[] =
+      "\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b(B\x1b[?7h\x1b[?25h";
+  WriteAll(kHandOver, sizeof kHandOver - 1);
+  if (g_haveSaved) tcsetattr(kIn, TCSAFLUSH, &g_saved);
+  entered_ = false;
+  suspended_ = true;
+}
+
+void PosixTerminal::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  tcsetattr(kIn, TCSAFLUSH, &g_raw);
+  constexpr char kTakeBack[] = "\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h";
+  WriteAll(kTakeBack, sizeof kTakeBack - 1);
+  g_inRaw = 1;
+  entered_ = true;
+}
 
 TermSize PosixTerminal::size() {
   winsize ws{};

@@ -28,6 +28,7 @@ class PosixTerminal : public Terminal {
  private:
   TerminalTraits traits_;
   bool entered_ = false;
+  bool suspended_ = false;
 };
 
 // Decided from the values of TERM, COLORTERM and the locale's character set.

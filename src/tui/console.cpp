@@ -135,6 +135,17 @@ void Console::flushKeyboard() {
   parser_.reset();
 }
 
+void Console::handOver() {
+  render();
+  terminal_.suspend();
+}
+
+void Console::takeBack() {
+  terminal_.resume();
+  repaintAll();
+  flushKeyboard();
+}
+
 void Console::consoleColour(uint8_t attr) {
   terminal_.write(Renderer::sgr(attr, terminal_.traits().colours));
 }

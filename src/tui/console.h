@@ -52,7 +52,12 @@ class Console {
   // The terminal's contents are unknown (after a child process): repaint all of it.
   void repaintAll();
 
-  // Console output after stop(): a colour, a cleared screen, lines of text, the cursor.
+  // The terminal to a child process and back: cooked mode, cursor shown and no mouse while
+  // the child runs; afterwards the size is read afresh and the whole screen repainted.
+  void handOver();
+  void takeBack();
+
+  // Console output after stop() or handOver(): a colour, a cleared screen, lines of text.
   void consoleColour(uint8_t attr);
   void consoleClear();
   void consoleLine(std::string_view text);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "tui/console.h"
 #include "tui/string_list.h"
@@ -19,10 +20,12 @@ struct ProgramSettings {
 };
 
 struct Context {
-  Context(tui::Console& c, platform::Files& f) : console(c), files(f) {}
+  Context(tui::Console& c, platform::Files& f, platform::ChildProcess& p)
+      : console(c), files(f), child(p) {}
 
   tui::Console& console;
   platform::Files& files;
+  platform::ChildProcess& child;
   ProgramSettings settings;
   std::string HelpBaseName;
   tui::StringList BirdRoster;

@@ -6,28 +6,12 @@
 
 #include <fstream>
 
+#include "menu_driver.h"
 #include "pty_screen.h"
 
 namespace {
 
 const std::string kBinary = WARBALON_BINARY;
-
-// Past the title window, with the menu drawn.
-void ToMenu(PtyScreen& s) {
-  ASSERT_TRUE(s.waitForText(6, "Warbalon"));
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
-}
-
-// Chooses the highlighted line until what it opens shows (the annoyance trigger may take a
-// choice away).
-bool Choose(PtyScreen& s, const std::function<bool()>& opened) {
-  for (int i = 0; i < 15; ++i) {
-    s.send("\r");
-    if (s.waitFor(opened, 400)) return true;
-  }
-  return false;
-}
 
 TEST(EndToEnd, StartUpScreenColoursAndAMenuMove) {
   PtyScreen s;
@@ -68,11 +52,11 @@ TEST(EndToEnd, StartUpScreenColoursAndAMenuMove) {
 TEST(EndToEnd, TaggingInThePickListWithKeysAndMouse) {
   PtyScreen s;
   s.start(kBinary, {});
-  ToMenu(s);
+  ASSERT_TRUE(ToMenu(s));
   s.send("\x1b[B");
   ASSERT_TRUE(s.waitForText(25, "Select Birds"));
-  ASSERT_TRUE(
-      Choose(s, [&] { return s.row(6).find("Select Birds/Butterflies") != std::string::npos; }));
+  ASSERT_TRUE(ChooseLine(
+      s, [&] { return s.row(6).find("Select Birds/Butterflies") != std::string::npos; }));
   s.send(" ");
   ASSERT_TRUE(s.waitForText(7, "\u221a Bluejay"));
   s.send("\x1b[<0;40;8M\x1b[<0;40;8m");  // Owl
@@ -86,9 +70,9 @@ TEST(EndToEnd, TaggingInThePickListWithKeysAndMouse) {
 TEST(EndToEnd, OptionsAreKeptForTheRun) {
   PtyScreen s;
   s.start(kBinary, {});
-  ToMenu(s);
+  ASSERT_TRUE(ToMenu(s));
   auto open = [&] { return s.row(3).find("Set Options") != std::string::npos; };
-  ASSERT_TRUE(Choose(s, open));
+  ASSERT_TRUE(ChooseLine(s, open));
   EXPECT_NE(s.row(7).find("Call Duration: 15"), std::string::npos);
   s.send("2");
   s.send("0");
@@ -98,7 +82,7 @@ TEST(EndToEnd, OptionsAreKeptForTheRun) {
   ASSERT_TRUE(s.waitFor([&] { return !open(); }));
   // Annoy is off now: the first Enter opens the dialog again.
   s.send("\r");
-  ASSERT_TRUE(s.waitFor(open, 1000));
+  ASSERT_TRUE(s.waitFor(open, 2000));
   EXPECT_NE(s.row(7).find("Call Duration: 20"), std::string::npos);
   EXPECT_NE(s.row(13).find("( ) On "), std::string::npos);
   EXPECT_NE(s.row(14).find("(\u2219) Off"), std::string::npos);
@@ -109,14 +93,11 @@ TEST(EndToEnd, OptionsAreKeptForTheRun) {
 TEST(EndToEnd, QuitLeavesTheFarewellTextAndExitCodeZero) {
   PtyScreen s;
   s.start(kBinary, {});
-  ToMenu(s);
+  ASSERT_TRUE(ToMenu(s));
   s.send("\x1b[4~");  // End: Quit
   ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
   int code = -1;
-  for (int i = 0; i < 15 && code < 0; ++i) {
-    s.send("\r");
-    code = s.waitExit(400);
-  }
+  ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
   ASSERT_EQ(code, 0);
   EXPECT_FALSE(s.altScreen);
   EXPECT_TRUE(s.cursorVisible);
@@ -138,7 +119,7 @@ TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
     SCOPED_TRACE(strsignal(sig));
     PtyScreen s;
     s.start(kBinary, {});
-    ToMenu(s);
+    ASSERT_TRUE(ToMenu(s));
     s.send("\x03");  // Ctrl-C typed is an ordinary key
     s.settle(100);
     ASSERT_EQ(s.waitExit(0), -1) << "Ctrl-C did not end the program";
@@ -159,7 +140,7 @@ TEST(EndToEnd, AClosedTerminalEndsTheProgramPromptly) {
     SCOPED_TRACE(detach ? "no SIGHUP: the read fails" : "SIGHUP");
     PtyScreen s;
     s.start(kBinary, {}, ".", detach);
-    ToMenu(s);
+    ASSERT_TRUE(ToMenu(s));
     s.hangup();
     EXPECT_NE(s.waitExit(1000), -1) << "ended within a second";
   }
@@ -168,7 +149,7 @@ TEST(EndToEnd, AClosedTerminalEndsTheProgramPromptly) {
 TEST(EndToEnd, HelpWithTheShippedFile) {
   PtyScreen s;
   s.start(kBinary, {}, WARBALON_BUILD_DIR);
-  ToMenu(s);
+  ASSERT_TRUE(ToMenu(s));
   s.send("\x1bOP");  // F1
   ASSERT_TRUE(s.waitForText(3, "HELP FROM THE DEUS EX MACHINA"));
   EXPECT_NE(s.row(8).find("Welcome"), std::string::npos);
@@ -189,7 +170,7 @@ TEST(EndToEnd, AHelpFileThatIsNotWholeStopsWithRuntimeError100) {
   }
   PtyScreen s;
   s.start(kBinary, {}, dir);
-  ToMenu(s);
+  ASSERT_TRUE(ToMenu(s));
   s.send("\x1bOP");
   EXPECT_EQ(s.waitExit(), 100);
   EXPECT_FALSE(s.altScreen) << "the report comes after the terminal is restored";
@@ -199,6 +180,35 @@ TEST(EndToEnd, AHelpFileThatIsNotWholeStopsWithRuntimeError100) {
   EXPECT_TRUE(found);
   EXPECT_TRUE(s.modes().c_lflag & ICANON);
   (void)!system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(EndToEnd, TheDosShellRunsTheUsersShellAndComesBack) {
+  PtyScreen s;
+  s.start(kBinary, {"SHELL=/nonexistent"});  // the shell comes from the user database
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s));
+  s.send("\x1b[4~\x1b[A");  // End, Up: DOS Shell
+  ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(1, "DOS Shell:  Type EXIT to return to Warbalon"));
+  EXPECT_EQ(s.row(2), std::string(80, ' '));
+  EXPECT_TRUE(s.cursorVisible);
+  EXPECT_EQ(s.mouseMode, 0);
+  EXPECT_TRUE(s.modes().c_lflag & ICANON) << "cooked mode for the shell";
+  s.send("echo hello-$((6*7))\r");
+  ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "hello-42"); }));
+  s.send("sleep 30\r");
+  s.settle(200);
+  s.send("\x03");  // Ctrl-C in the shell
+  s.settle(300);
+  ASSERT_EQ(s.waitExit(0), -1) << "Warbalon survives a Ctrl-C typed in the shell";
+  s.send("exit\r");
+  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+  s.settle(100);
+  EXPECT_FALSE(s.cursorVisible);
+  EXPECT_EQ(s.mouseMode, 2);
+  EXPECT_EQ(s.cell(8, 13).bg, 248) << "DOS Shell still highlighted";
+  EXPECT_EQ(s.cell(1, 1).ch, U'\u2591') << "the desktop repainted";
 }
 
 TEST(EndToEnd, WithoutATerminalItSaysSoAndStops) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "menu_driver.h"
 #include "pty_screen.h"
 #include "tone_capture.h"
 
@@ -16,38 +17,24 @@ int64_t UnixNow() {
       .count();
 }
 
-bool Choose(PtyScreen& s, const std::function<bool()>& opened) {
-  for (int i = 0; i < 15; ++i) {
-    s.send("\r");
-    if (s.waitFor(opened, 400)) return true;
-  }
-  return false;
-}
-
 TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
   std::string wav = "/tmp/warbalon-capture-" + std::to_string(getpid()) + ".wav";
   PtyScreen s;
   s.start(WARBALON_BINARY,
           {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav, "TZ=UTC"});
-  ASSERT_TRUE(s.waitForText(6, "Warbalon"));
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
-  // Call duration 5, and Annoy off.
-  ASSERT_TRUE(Choose(s, [&] { return s.row(3).find("Set Options") != std::string::npos; }));
-  s.send("5");
-  s.send("\t\x1b[B \x1b[21~");
-  ASSERT_TRUE(s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; }));
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "5"));  // and call duration 5
   // Tag Bluejay.
   s.send("\x1b[B");
   ASSERT_TRUE(s.waitForText(25, "Select Birds"));
-  ASSERT_TRUE(Choose(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; }));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; }));
   s.send(" \x1b[21~");
   ASSERT_TRUE(s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; }));
   // Call it: five tones of 0.8 to 1.2 s.
   s.send("\x1b[B");
   ASSERT_TRUE(s.waitForText(25, "Call 'dem birds!"));
   int64_t from = UnixNow() - 1;
-  ASSERT_TRUE(Choose(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }));
   int64_t to = UnixNow() + 1;
   EXPECT_NE(s.row(8).find("Bluejay"), std::string::npos);
   ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 25000));

@@ -210,7 +210,7 @@ class MemoryFilesTest : public Harness {
 };
 
 TEST_F(MemoryFilesTest, ADirectoryThatCanBeEnteredButNotReadShowsNoFiles) {
-  ui::Context mem(console, files);
+  ui::Context mem(console, files, child);
   send(Enter);
   check([&] {
     EXPECT_EQ(text(6, 11, 13), "bin") << "no .. at the root";

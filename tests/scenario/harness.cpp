@@ -27,7 +27,7 @@ void Harness::prepare() {
 
 int Harness::runProgram() {
   try {
-    return app::RunWarbalon(console, files);
+    return app::RunWarbalon(console, files, child);
   } catch (const tui::Hangup&) {
     return -1;
   }

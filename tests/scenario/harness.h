@@ -34,7 +34,8 @@ class Harness : public ::testing::Test {
   platform::FakeSpeaker speaker;
   tui::Console console{term, clock, &speaker};
   platform::PosixFiles files;
-  ui::Context ctx{console, files};
+  platform::FakeChildProcess child;
+  ui::Context ctx{console, files, child};
 
   tui::TextScreen& screen() { return console.screen(); }
   uint8_t ch(int col, int row) { return screen().at(col, row).ch; }

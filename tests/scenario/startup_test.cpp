@@ -91,7 +91,8 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
     });
     try {
       platform::PosixFiles f;
-      app::RunWarbalon(con, f);
+      platform::FakeChildProcess kid;
+      app::RunWarbalon(con, f, kid);
     } catch (const tui::Hangup&) {
     }
     EXPECT_TRUE(t.scriptDone());

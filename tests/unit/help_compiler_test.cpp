@@ -30,7 +30,9 @@ class HelpCompiler : public ::testing::Test {
   std::string tmp(const std::string& name) {
     return "/tmp/warbalon-helpc-" + std::to_string(getpid()) + "-" + name;
   }
-  void TearDown() override { (void)!system(("rm -f /tmp/warbalon-helpc-" + std::to_string(getpid()) + "-*").c_str()); }
+  void TearDown() override {
+    (void)!system(("rm -f /tmp/warbalon-helpc-" + std::to_string(getpid()) + "-*").c_str());
+  }
 };
 
 TEST_F(HelpCompiler, ACompiledFileRoundTripsExactly) {
@@ -57,11 +59,14 @@ TEST_F(HelpCompiler, PcCharactersAndEscapedAtSigns) {
   ASSERT_EQ(st, 0);
   std::string bytes = Slurp(out);
   ASSERT_EQ(bytes.size(), 842u);
-  EXPECT_EQ(bytes.substr(0, 7), std::string("\x06" "Caf\x82 \xb0", 7));
+  EXPECT_EQ(bytes.substr(0, 7), std::string("\x06"
+                                            "Caf\x82 \xb0",
+                                            7));
   EXPECT_EQ(uint8_t(bytes[4]), 0x82) << "\u00e9 is PC 130";
   EXPECT_EQ(uint8_t(bytes[21]), 2) << "two lines";
   EXPECT_EQ(bytes.substr(23, 13), "@ not a topic");
-  EXPECT_EQ(Helpc("--print " + out, st), "@ Caf\xc3\xa9 \xe2\x96\x91\n@@ not a topic\n\xe2\x98\xba smile\n");
+  EXPECT_EQ(Helpc("--print " + out, st),
+            "@ Caf\xc3\xa9 \xe2\x96\x91\n@@ not a topic\n\xe2\x98\xba smile\n");
 }
 
 TEST_F(HelpCompiler, RefusesBadInputNamingTheLineAndTheRule) {

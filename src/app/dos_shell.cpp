@@ -1,0 +1,42 @@
+#include "app/dos_shell.h"
+
+#include "tui/message_box.h"
+#include "tui/window.h"
+#include "ui/pad_centre.h"
+
+namespace app {
+
+void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::string& interpreter) {
+  static const char kReminder[] = "DOS Shell:  Type EXIT to return to Warbalon";
+  tui::Window shell(ctx.console);
+  shell.setCorners(1, 1, 80, 25);
+  shell.setFrame(0);
+  shell.setColours({7, 7, 7, 7});
+  shell.open();
+  shell.write(1, 1, kReminder, 7);
+
+  tui::Console& console = ctx.console;
+  console.handOver();
+  console.consoleColour(7);
+  console.consoleClear();
+  console.consoleLine(kReminder);
+  console.consoleLine("");
+  int code = child.run(interpreter);
+  console.takeBack();
+
+  if (code != 0) {
+    tui::MessageBox box(console, 1, " DOS Error ");
+    box.addLine("");
+    box.addLine(ui::PadCentre("DOS Reported an Error.", 40));
+    box.addLine("");
+    box.addLine(ui::PadCentre("Error #" + std::to_string(code), 40));
+    if (code == 2) {
+      box.addLine(ui::PadCentre("COMMAND.COM must be present", 40));
+      box.addLine(ui::PadCentre("in the ROOT Directory.", 40));
+    }
+    box.addLine("");
+    box.show();
+  }
+}
+
+}  // namespace app

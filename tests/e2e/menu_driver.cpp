@@ -1,0 +1,74 @@
+#include "menu_driver.h"
+
+bool ScreenHas(const PtyScreen& s, const std::string& text) {
+  for (int r = 1; r <= 25; ++r)
+    if (s.row(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+void GetPastAnnoyance(PtyScreen& s) {
+  s.send("\r");  // the AnnoyWare box
+  s.waitFor([&] { return !ScreenHas(s, "AnnoyWare!!!"); }, 2000);
+  auto has = [&](const char* t) { return ScreenHas(s, t); };
+  s.waitFor(
+      [&] {
+        return has("Annoying File List") || has("Find the Magic Pope") || has("Annoying Walrus") ||
+               has("Annoying Poetry") || has("Shameless Plug") || has("Super Long Delay") ||
+               has("Annoying CPU Rest");
+      },
+      2000);
+  if (has("Annoying File List")) {
+    s.send("\r");
+    s.waitFor([&] { return has("*.*"); }, 2000);
+    s.send("\x1b");
+  } else if (has("Find the Magic Pope")) {
+    s.send("\x1b");
+    s.waitFor([&] { return has(" Sorry "); }, 2000);
+    s.send("\r");
+  } else if (has("Super Long Delay")) {
+    s.send("\r");
+    s.waitFor([&] { return has("Chicken Out"); }, 2000);
+    s.send("\t\r");
+  } else if (has("Annoying CPU Rest")) {
+    s.waitFor([&] { return !has("Annoying CPU Rest"); }, 20000);
+  } else {
+    s.send("\r");
+  }
+  s.waitFor([&] { return !has("Annoy") && !has("Super Long") && !has(" Sorry "); }, 3000);
+  s.settle(100);
+}
+
+bool ChooseLine(PtyScreen& s, const std::function<bool()>& done) {
+  for (int i = 0; i < 20; ++i) {
+    s.send("\r");
+    bool annoyed = false;
+    s.waitFor(
+        [&] {
+          annoyed = ScreenHas(s, "AnnoyWare!!!");
+          return annoyed || done();
+        },
+        1500);
+    if (annoyed) {
+      GetPastAnnoyance(s);
+      continue;
+    }
+    if (done()) return true;
+  }
+  return false;
+}
+
+bool ToMenu(PtyScreen& s) {
+  if (!s.waitForText(6, "Warbalon")) return false;
+  s.send("\r");
+  return s.waitForText(5, "Main Menu");
+}
+
+bool AnnoyOff(PtyScreen& s, const std::string& duration) {
+  s.send("\x1b[1~");  // Home: Configure Warbalon
+  if (!s.waitForText(25, "Set Warbalon's Parameters")) return false;
+  if (!ChooseLine(s, [&] { return s.row(3).find("Set Options") != std::string::npos; }))
+    return false;
+  s.send(duration);
+  s.send("\t\x1b[B \x1b[21~");  // Annoy: Off, F10
+  return s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; });
+}
