@@ -43,14 +43,8 @@ void ListField::draw(Window& w, bool focused) {
   const uint8_t* labels = SharedLook().form[kFormLabels];
   uint8_t frame = labels[focused ? kFocused : kUnfocused];
   w.write(col_, row_, title_, frame);
-  int top = row_ + 1, bottom = row_ + height_ - 1, right = col_ + width_ - 1;
-  std::string h(size_t(width_ - 2), focused ? '\xcd' : '\xc4');
-  w.write(col_, top, (focused ? "\xc9" : "\xda") + h + (focused ? "\xbb" : "\xbf"), frame);
-  w.write(col_, bottom, (focused ? "\xc8" : "\xc0") + h + (focused ? "\xbc" : "\xd9"), frame);
-  for (int r = top + 1; r < bottom; ++r) {
-    w.write(col_, r, focused ? "\xba" : "\xb3", frame);
-    w.write(right, r, focused ? "\xba" : "\xb3", frame);
-  }
+  int right = col_ + width_ - 1;
+  w.box(col_, row_ + 1, right, row_ + height_ - 1, focused ? 2 : 1, frame);
   for (int r = 0; r < visible(); ++r) drawRow(w, r, focused);
   // The scroll bar column, in the list's first colour.
   const uint8_t* g = SharedLook().form[kFormLists];

@@ -13,18 +13,7 @@ void OptionGroup::draw(Window& w, bool focused) {
   w.write(col1_, row1_, title_, frame);
   // The frame, from the row under the title to the last.
   int top = row1_ + 1, bottom = row2_;
-  const char* h = focused ? "\xcd" : "\xc4";
-  const char* v = focused ? "\xba" : "\xb3";
-  std::string line;
-  for (int c = col1_ + 1; c < col2_; ++c) line += h;
-  w.write(col1_, top, std::string(focused ? "\xc9" : "\xda") + line + (focused ? "\xbb" : "\xbf"),
-          frame);
-  w.write(col1_, bottom,
-          std::string(focused ? "\xc8" : "\xc0") + line + (focused ? "\xbc" : "\xd9"), frame);
-  for (int r = top + 1; r < bottom; ++r) {
-    w.write(col1_, r, v, frame);
-    w.write(col2_, r, v, frame);
-  }
+  w.box(col1_, top, col2_, bottom, focused ? 2 : 1, frame);
   int inner = col2_ - col1_ - 1;
   for (int i = 0; i < int(choices_.size()) && top + 1 + i < bottom; ++i) {
     std::string text =

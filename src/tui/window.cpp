@@ -52,23 +52,33 @@ void Window::close() {
   open_ = false;
 }
 
+// A rectangle's frame, single (1) or double (2), in screen cells.
+void DrawBox(TextScreen& s, int x1, int y1, int x2, int y2, int style, uint8_t a) {
+  const FrameChars& f = style == 2 ? kDouble : kSingle;
+  for (int c = x1 + 1; c < x2; ++c) {
+    s.put(c, y1, f.h, a);
+    s.put(c, y2, f.h, a);
+  }
+  for (int r = y1 + 1; r < y2; ++r) {
+    s.put(x1, r, f.v, a);
+    s.put(x2, r, f.v, a);
+  }
+  s.put(x1, y1, f.tl, a);
+  s.put(x2, y1, f.tr, a);
+  s.put(x1, y2, f.bl, a);
+  s.put(x2, y2, f.br, a);
+}
+
+void Window::box(int col1, int row1, int col2, int row2, int style, uint8_t attr) {
+  DrawBox(screen(), left() + col1 - 1, top() + row1 - 1, left() + col2 - 1, top() + row2 - 1, style,
+          attr);
+}
+
 void Window::drawFrame() {
   if (!frame_) return;
-  const FrameChars& f = frame_ == 2 ? kDouble : kSingle;
   TextScreen& s = screen();
   uint8_t a = colours_.border;
-  for (int c = x1_ + 1; c < x2_; ++c) {
-    s.put(c, y1_, f.h, a);
-    s.put(c, y2_, f.h, a);
-  }
-  for (int r = y1_ + 1; r < y2_; ++r) {
-    s.put(x1_, r, f.v, a);
-    s.put(x2_, r, f.v, a);
-  }
-  s.put(x1_, y1_, f.tl, a);
-  s.put(x2_, y1_, f.tr, a);
-  s.put(x1_, y2_, f.bl, a);
-  s.put(x2_, y2_, f.br, a);
+  DrawBox(s, x1_, y1_, x2_, y2_, frame_, a);
   if (!title_.empty()) {
     int room = x2_ - x1_ - 1;
     std::string_view t = title_;

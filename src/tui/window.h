@@ -70,6 +70,8 @@ class Window {
   void writeChars(int col, int row, std::string_view text);
   void writeCentred(int row, int colA, int colB, std::string_view text, uint8_t attr);
   void clearInterior();
+  // A frame (style 1 single, 2 double) around interior cells col1-col2, row1-row2.
+  void box(int col1, int row1, int col2, int row2, int style, uint8_t attr);
   // Frame, title and close icon.
   void drawFrame();
 
