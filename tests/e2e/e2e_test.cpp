@@ -115,7 +115,7 @@ TEST(EndToEnd, QuitLeavesTheFarewellTextAndExitCodeZero) {
 }
 
 TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
     SCOPED_TRACE(strsignal(sig));
     PtyScreen s;
     s.start(kBinary, {});
@@ -133,6 +133,27 @@ TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
     EXPECT_TRUE(t.c_lflag & ECHO);
     EXPECT_NE(s.output().rfind("\x1b[?7h"), std::string::npos) << "autowrap back on";
   }
+}
+
+TEST(EndToEnd, ResizesAreHonouredAtOnce) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.resize(60, 20);
+  ASSERT_TRUE(
+      s.waitFor([&] { return ScreenHas(s, "Warbalon needs a terminal of at least 80 x 25"); }));
+  EXPECT_TRUE(ScreenHas(s, "60 x 20."));
+  s.send("\x1b[B");  // keys still work while it is too small
+  s.resize(100, 31);
+  ASSERT_TRUE(s.waitFor([&] { return s.row(8).find("Main Menu") != std::string::npos; }))
+      << "repainted whole, centred at (11, 4)";
+  EXPECT_TRUE(s.cell(1, 1).ch == 0 || s.cell(1, 1).ch == U' ') << "black outside the screen";
+  EXPECT_EQ(s.cell(1, 1).bg, 16);
+  EXPECT_EQ(s.cell(11, 4).ch, U'\u2591');
+  EXPECT_EQ(s.cell(18, 12).bg, 248) << "the Down typed while small moved the highlight";
+  // A press in the centred screen lands on the cell under it: Quit, at screen (10, 15).
+  s.send("\x1b[<0;20;18M");
+  EXPECT_TRUE(s.waitFor([&] { return s.row(28).find("Exit Warbalon.") != std::string::npos; }));
 }
 
 TEST(EndToEnd, AClosedTerminalEndsTheProgramPromptly) {

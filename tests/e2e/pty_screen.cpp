@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -141,6 +142,16 @@ int PtyScreen::waitExit(int timeoutMs) {
 }
 
 void PtyScreen::signal(int sig) { kill(pid_, sig); }
+
+void PtyScreen::resize(int cols, int rows) {
+  cols_ = cols;
+  rows_ = rows;
+  vterm_set_size(vt_, rows, cols);
+  winsize ws{};
+  ws.ws_col = uint16_t(cols);
+  ws.ws_row = uint16_t(rows);
+  ioctl(master_, TIOCSWINSZ, &ws);
+}
 
 void PtyScreen::hangup() {
   close(master_);

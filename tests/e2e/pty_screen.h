@@ -38,6 +38,8 @@ class PtyScreen {
   // it is still running after the time.
   int waitExit(int timeoutMs = 5000);
   void signal(int sig);
+  // A new terminal size: the emulator and the pseudo-terminal both (SIGWINCH follows).
+  void resize(int cols, int rows);
   // Closes the terminal's other side, as a closed terminal window does.
   void hangup();
 
