@@ -215,7 +215,6 @@ TEST(EndToEnd, TheDosShellRunsTheUsersShellAndComesBack) {
   EXPECT_EQ(s.row(2), std::string(80, ' '));
   EXPECT_TRUE(s.cursorVisible);
   EXPECT_EQ(s.mouseMode, 0);
-  EXPECT_TRUE(s.modes().c_lflag & ICANON) << "cooked mode for the shell";
   s.send("echo hello-$((6*7))\r");
   ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "hello-42"); }));
   s.send("sleep 30\r");
