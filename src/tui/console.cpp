@@ -52,6 +52,7 @@ bool Console::readInput() {
 // drag outside is kept at the nearest edge so that it still ends what the press began.
 bool Console::translate(Event& ev) {
   if (!IsMouse(ev.code)) return true;
+  if (Renderer::tooSmall(size_)) return false;  // nothing of the screen is shown to click on
   ev.col -= Renderer::colOffset(size_);
   ev.row -= Renderer::rowOffset(size_);
   if (TextScreen::inside(ev.col, ev.row)) return true;

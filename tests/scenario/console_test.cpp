@@ -51,8 +51,8 @@ TEST_F(ConsoleTest, ATooSmallTerminalShowsOneLineAndIsRepaintedWhenLargeAgain) {
   screen().fill(176, 29);
   console.render();
   term.takeOutput();
-  term.resize(60, 20).bytes("a").resize(80, 25).bytes("b");
-  EXPECT_EQ(console.nextEvent().code, 'a');
+  term.resize(60, 20).bytes(Click(5, 5)).bytes("a").resize(80, 25).bytes("b");
+  EXPECT_EQ(console.nextEvent().code, 'a') << "no clicks on a screen that is not shown";
   std::string msg = term.takeOutput();
   EXPECT_NE(msg.find("Warbalon needs a terminal of at least 80 x 25; this one is\r\n60 x 20."),
             std::string::npos)
