@@ -25,8 +25,8 @@ class AlsaSpeaker : public Speaker {
   // end, so that a caller who is a few milliseconds late still lands on the exact sample; the
   // cushion covers the chunk and the margin with room to spare for the device.
   static constexpr int64_t kChunkUs = 10'000;
-  static constexpr int64_t kMarginUs = 8'000;
-  static constexpr int64_t kCushionUs = 28'000;
+  static constexpr int64_t kMarginUs = 12'000;
+  static constexpr int64_t kCushionUs = 32'000;
   // Silence kept streaming after the last change before the device is let go.
   static constexpr int64_t kIdleUs = 6'000'000;
 
