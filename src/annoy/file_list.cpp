@@ -22,10 +22,7 @@ void AnnoyingFileList(ui::Context& ctx) {
   {
     tui::DirectoryList list(ctx.console, ctx.files);
     tui::Window& w = list.window();
-    w.setColours(ui::AnnoyPalette);
-    w.setCloseIcon(false);
-    w.setCorners(10, 5, 71, 20);
-    w.setFrame(1);
+    w.set({10, 5, 71, 20, 1, "", ui::AnnoyPalette, false});  // the title is the listing's mask
     w.setResizable(true);
     list.read("*.*", 63);
     list.run();

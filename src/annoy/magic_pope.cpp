@@ -16,12 +16,7 @@ void FindTheMagicPope(ui::Context& ctx) {
           "St. Merovald I", "St. Odric II", "St. Amabert III", "Tobin Ansgar II"})
       popes.append(name);
     tui::PickList list(ctx.console, popes);
-    tui::Window& w = list.window();
-    w.setTitle(" Find the Magic Pope ");
-    w.setCorners(26, 8, 54, 17);
-    w.setFrame(1);
-    w.setColours(ui::AnnoyPalette);
-    w.setCloseIcon(false);
+    list.window().set({26, 8, 54, 17, 1, " Find the Magic Pope ", ui::AnnoyPalette, false});
     list.setColumnWidth(40);
     list.setTagging(false);
     list.run();  // whatever was picked, it was not the Magic Pope

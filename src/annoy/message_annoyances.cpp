@@ -42,11 +42,7 @@ void AnnoyingShamelessPlug(ui::Context& ctx) {
 
 void AnnoyingCpuRest(ui::Context& ctx) {
   tui::Window w(ctx.console);
-  w.setCorners(15, 8, 65, 15);
-  w.setFrame(1);
-  w.setColours(ui::AnnoyPalette);
-  w.setCloseIcon(false);
-  w.setTitle(" Annoying CPU Rest ");
+  w.set({15, 8, 65, 15, 1, " Annoying CPU Rest ", ui::AnnoyPalette, false});
   w.openExploding();
   w.writeCentred(2, 1, 50, "All of the work that your CPU has been", 90);
   w.writeCentred(3, 1, 50, "performing is really making it tired.", 90);

@@ -61,10 +61,7 @@ void SuperLongDelay(ui::Context& ctx) {
   }
   if (goOn) {
     tui::Window w(ctx.console);
-    w.setCorners(30, 10, 50, 14);
-    w.setFrame(1);
-    w.setColours(ui::AnnoyPalette);
-    w.setCloseIcon(false);
+    w.set({30, 10, 50, 14, 1, "", ui::AnnoyPalette, false});
     w.open();
     w.writeCentred(2, 1, 20, "Now Delaying.", 90);
     for (int i = 0; i < 3; ++i) ctx.console.delay(30000);

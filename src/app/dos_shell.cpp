@@ -9,9 +9,7 @@ namespace app {
 void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::string& interpreter) {
   static const char kReminder[] = "DOS Shell:  Type EXIT to return to Warbalon";
   tui::Window shell(ctx.console);
-  shell.setCorners(1, 1, 80, 25);
-  shell.setFrame(0);
-  shell.setColours({7, 7, 7, 7});
+  shell.set({1, 1, 80, 25, 0, "", {7, 7, 7, 7}, false});
   shell.open();
   shell.write(1, 1, kReminder, 7);
 

@@ -21,10 +21,7 @@ constexpr unsigned char kEmblem[4][10] = {
 void ShowTitleWindow(ui::Context& ctx) {
   ctx.console.screen().write(15, 25, "Quillorax", 112);
   tui::Window w(ctx.console);
-  w.setCorners(20, 4, 60, 17);
-  w.setFrame(1);
-  w.setColours({15, 9, 10, 10});
-  w.setCloseIcon(true);
+  w.set({20, 4, 60, 17, 1, "", {15, 9, 10, 10}, true});
   w.open();
   w.writeCentred(2, 1, 40, "Warbalon", 14);
   w.writeCentred(3, 1, 40, "The Bird and Butterfly Caller", 15);

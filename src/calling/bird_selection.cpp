@@ -27,12 +27,14 @@ void SelectBirds(ui::Context& ctx) {
   ctx.SelectedBirds.clear();
   {
     tui::PickList pick(ctx.console, ctx.BirdRoster);
-    tui::Window& w = pick.window();
-    w.setCorners(11, 6, 69, 15);
-    w.setFrame(1);
-    w.setTitle(" Select Birds/Butterflies - Hit F10 When Done ");
-    w.setColours({31, 23, 27, 26});
-    w.setCloseIcon(true);
+    pick.window().set({11,
+                       6,
+                       69,
+                       15,
+                       1,
+                       " Select Birds/Butterflies - Hit F10 When Done ",
+                       {31, 23, 27, 26},
+                       true});
     pick.setColumnWidth(25);
     pick.setEntryColours(23, 113);
     pick.run();

@@ -44,11 +44,7 @@ void PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length) {
 void CallBirds(ui::Context& ctx) {
   {
     tui::Window w(ctx.console);
-    w.setCorners(14, 5, 66, 15);
-    w.setFrame(1);
-    w.setTitle(" Warbalon! ");
-    w.setColours({31, 31, 27, 26});
-    w.setCloseIcon(false);
+    w.set({14, 5, 66, 15, 1, " Warbalon! ", {31, 31, 27, 26}, false});
     w.open();
     int32_t n = ctx.SelectedBirds.count();
     if (n == 0) ShowNoBirds(ctx);

@@ -40,12 +40,7 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   duration.id = 2, annoy.id = 3, invisible.id = 4, ok.id = 5, cancel.id = 6;
 
   tui::Form form(ctx.console);
-  tui::Window& w = form.window();
-  w.setCorners(20, 3, 60, 20);
-  w.setFrame(1);
-  w.setTitle(" Set Options ");
-  w.setColours({31, 23, 26, 26});
-  w.setCloseIcon(false);
+  form.window().set({20, 3, 60, 20, 1, " Set Options ", {31, 23, 26, 26}, false});
   for (tui::FormItem* item :
        std::initializer_list<tui::FormItem*>{&keys, &duration, &annoy, &invisible, &ok, &cancel})
     form.add(item);

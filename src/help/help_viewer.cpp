@@ -67,11 +67,15 @@ void ShowTopicPage(ui::Context& ctx, const tui::StringList& titles, uint8_t topi
   tui::StringList lines;
   if (!LoadTopicLines(ctx, topic, lines)) return;
   tui::BrowseList page(ctx.console, lines);
-  tui::Window& w = page.window();
-  w.setTitle(topic >= 1 && topic <= titles.count() ? titles.text(topic) : "");
-  w.setColours({31, 31, 27, 26});
-  w.setCorners(34, 10, 76, 18);
-  w.setFrame(1);
+  // Resizing and zooming stay off (the window's default); the close icon stays on.
+  page.window().set({34,
+                     10,
+                     76,
+                     18,
+                     1,
+                     topic >= 1 && topic <= titles.count() ? titles.text(topic) : "",
+                     {31, 31, 27, 26},
+                     true});
   page.run();
 }
 
@@ -90,11 +94,7 @@ void RunHelpViewer(ui::Context& ctx) {
 
   tui::Form form(ctx.console);
   tui::Window& w = form.window();
-  w.setCorners(10, 3, 70, 20);
-  w.setFrame(1);
-  w.setTitle(" HELP FROM THE DEUS EX MACHINA ");
-  w.setColours({111, 103, 111, 106});
-  w.setCloseIcon(false);
+  w.set({10, 3, 70, 20, 1, " HELP FROM THE DEUS EX MACHINA ", {111, 103, 111, 106}, false});
   for (tui::FormItem* item :
        std::initializer_list<tui::FormItem*>{&keys, &topics, &display, &about, &exit})
     form.add(item);

@@ -13,6 +13,14 @@ constexpr FrameChars kDouble{201, 187, 200, 188, 205, 186};
 
 }  // namespace
 
+void Window::set(const WindowSettings& s) {
+  setCorners(s.x1, s.y1, s.x2, s.y2);
+  frame_ = s.frame;
+  title_ = s.title;
+  colours_ = s.colours;
+  closeIcon_ = s.closeIcon;
+}
+
 void Window::setCorners(int x1, int y1, int x2, int y2) {
   x1_ = x1;
   y1_ = y1;

@@ -26,6 +26,15 @@ enum class WindowAction {
   Resized,  // the user changed its size (or zoomed it): the owner draws the contents again
 };
 
+// A window's settings in one: corners (frame included), frame style, title, colours, close icon.
+struct WindowSettings {
+  int x1, y1, x2, y2;
+  int frame;
+  std::string title;
+  WindowColours colours;
+  bool closeIcon;
+};
+
 class Window {
  public:
   explicit Window(Console& console) : console_(console) {}
@@ -33,6 +42,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  void set(const WindowSettings& s);
   void setCorners(int x1, int y1, int x2, int y2);
   void setFrame(int style) { frame_ = style; }
   void setTitle(std::string title) { title_ = std::move(title); }
