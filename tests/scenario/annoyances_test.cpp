@@ -127,13 +127,29 @@ TEST_F(AnnoyTest, MessageBoxesInTheAnnoyPalette) {
   }
 }
 
-TEST_F(AnnoyTest, OnlyTheWalrusThrowsAwayTheKeysTypedWhileItWasUp) {
-  for (auto run : {annoy::AnnoyingWalrus, annoy::AnnoyingPoetry, annoy::AnnoyingShamelessPlug}) {
-    send(Enter + "x");
-    run(ctx);
+TEST_F(AnnoyTest, KeysTypedAtTheEndAreThrownAwayOnlyWhereTheAnnoyanceSaysSo) {
+  struct Case {
+    const char* name;
+    void (*run)(ui::Context&);
+    std::vector<std::string> keys;  // the last one closes it, with an "x" typed behind
+    bool flushed;
+  };
+  const Case cases[] = {
+      {"walrus", annoy::AnnoyingWalrus, {Enter}, true},
+      {"poetry", annoy::AnnoyingPoetry, {Enter}, false},
+      {"plug", annoy::AnnoyingShamelessPlug, {Enter}, false},
+      {"pope", annoy::FindTheMagicPope, {Esc, Enter}, false},
+      {"file list", annoy::AnnoyingFileList, {Enter, F10}, true},
+      {"delay", annoy::SuperLongDelay, {Enter, Tab + Enter}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i + 1 < c.keys.size(); ++i) send(c.keys[i]);
+    send(c.keys.back() + "x");
+    c.run(ctx);
     term.bytes("y");
     uint16_t next = console.nextEvent().code;
-    EXPECT_EQ(next, run == annoy::AnnoyingWalrus ? 'y' : 'x');
+    EXPECT_EQ(next, c.flushed ? 'y' : 'x');
     if (next == 'x') console.nextEvent();
   }
 }
