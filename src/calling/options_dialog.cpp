@@ -7,14 +7,10 @@
 namespace calling {
 
 void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
-  tui::Look& look = tui::SharedLook();
-  auto setGroup = [&](int g, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
-    look.form[g][0] = a, look.form[g][1] = b, look.form[g][2] = c, look.form[g][3] = d;
-  };
-  setGroup(tui::kFormLabels, 31, 31, 31, 31);
-  setGroup(tui::kFormFields, 112, 112, look.form[tui::kFormFields][2],
-           look.form[tui::kFormFields][3]);
-  setGroup(tui::kFormChoices, 31, 31, 26, 26);
+  const uint8_t* fields = tui::SharedLook().form[tui::kFormFields];
+  tui::SetFormColours(tui::kFormLabels, 31, 31, 31, 31);
+  tui::SetFormColours(tui::kFormFields, 112, 112, fields[2], fields[3]);
+  tui::SetFormColours(tui::kFormChoices, 31, 31, 26, 26);
 
   tui::PushButton ok("   OK   ", tui::kActFinished, 10, 14);
   tui::PushButton cancel(" Cancel ", tui::kActEscaped, 22, 14);
@@ -22,20 +18,17 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   tui::IntegerField duration(24, 4, 2, 5, 30);
   duration.setLabel("Call Duration:", 9, 4);
   duration.setValue(ctx.settings.callDuration);
-  duration.help = "Number of Seconds for each call";
-  duration.helpCol = 6, duration.helpRow = 16;
+  duration.setHelp("Number of Seconds for each call", 6, 16);
   duration.setReplaceOnFirstKey(true);
   tui::OptionGroup annoy(2, 8, 11, 12, " Annoy! ");
-  annoy.help = "Turn Annoying Stuff On/Off";
-  annoy.helpCol = 8, annoy.helpRow = 16;
-  annoy.addChoice("On");
-  annoy.addChoice("Off");
-  annoy.select(ctx.settings.annoyOn ? 0 : 1);
   tui::OptionGroup invisible(16, 8, 35, 12, " Invisible Windows ");
-  invisible.help = "Enable or Disable Invisible Windows";
-  invisible.helpCol = 3, invisible.helpRow = 16;
-  invisible.addChoice("On");
-  invisible.addChoice("Off");
+  annoy.setHelp("Turn Annoying Stuff On/Off", 8, 16);
+  invisible.setHelp("Enable or Disable Invisible Windows", 3, 16);
+  for (tui::OptionGroup* g : {&annoy, &invisible}) {
+    g->addChoice("On");
+    g->addChoice("Off");
+  }
+  annoy.select(ctx.settings.annoyOn ? 0 : 1);
   invisible.select(ctx.settings.invisibleWindowsOn ? 0 : 1);
   duration.id = 2, annoy.id = 3, invisible.id = 4, ok.id = 5, cancel.id = 6;
 

@@ -46,11 +46,6 @@ const PortraitWrite HelpPortrait[] = {
     {18, 12, 111, "Quillorax's Deus Ex Machina"},
 };
 
-void SetGroup(int g, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
-  uint8_t* f = tui::SharedLook().form[g];
-  f[0] = a, f[1] = b, f[2] = c, f[3] = d;
-}
-
 }  // namespace
 
 void ShowHelpAbout(ui::Context& ctx) {
@@ -82,8 +77,8 @@ void ShowTopicPage(ui::Context& ctx, const tui::StringList& titles, uint8_t topi
 void RunHelpViewer(ui::Context& ctx) {
   tui::StringList titles;
   ctx.console.screen().showCursor(false);
-  SetGroup(tui::kFormLabels, 111, 111, 111, 111);
-  SetGroup(tui::kFormLists, 15, 14, 10, 5);
+  tui::SetFormColours(tui::kFormLabels, 111, 111, 111, 111);
+  tui::SetFormColours(tui::kFormLists, 15, 14, 10, 5);
   if (!LoadTopicTitles(ctx, titles)) return;
 
   tui::PushButton display("   Display   ", 9, 7, 14);

@@ -45,6 +45,10 @@ class FormItem {
   // The action of a key that belongs to the item wherever the focus is; kActNone for none.
   virtual uint8_t hotKey(uint16_t) const { return kActNone; }
 
+  void setHelp(std::string text, int col, int row) {
+    help = std::move(text), helpCol = col, helpRow = row;
+  }
+
   uint16_t id = 0;
   std::string help;  // written at helpCol, helpRow while the item has the focus
   int helpCol = 1, helpRow = 1;

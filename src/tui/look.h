@@ -30,5 +30,7 @@ struct Look {
 };
 
 Look& SharedLook();
+// Sets one group of the form colours.
+void SetFormColours(int group, uint8_t a, uint8_t b, uint8_t c, uint8_t d);
 
 }  // namespace tui
