@@ -139,6 +139,7 @@ void InputParser::reset() {
   buf_.clear();
   out_.clear();
   inPaste_ = false;
+  skip_ = Skip::None;
 }
 
 bool InputParser::next(Event& ev) {
@@ -150,6 +151,7 @@ bool InputParser::next(Event& ev) {
 
 void InputParser::timeout() {
   inPaste_ = false;
+  skip_ = Skip::None;
   if (buf_ == "\x1b") key(kEsc);
   buf_.clear();
 }
@@ -171,6 +173,10 @@ void InputParser::parse() {
   size_t pos = 0;
   while (pos < buf_.size()) {
     size_t used;
+    if (skip_ != Skip::None) {
+      pos += skipOverlong(pos);
+      continue;
+    }
     if (inPaste_) {
       used = skipPaste(pos);
       if (used == 0) {
@@ -197,8 +203,9 @@ void InputParser::parse() {
     }
     if (used == 0) {
       if (buf_.size() - pos > kMaxSequence) {
+        char kind = pos + 1 < buf_.size() && buf_[pos] == 0x1b ? buf_[pos + 1] : 0;
+        skip_ = kind == '[' ? Skip::Csi : kind == 'O' ? Skip::Ss3 : Skip::String;
         pos = buf_.size();
-        break;
       }
       break;
     }
@@ -212,6 +219,26 @@ size_t InputParser::skipPaste(size_t pos) {
   if (end == std::string::npos) return 0;
   inPaste_ = false;
   return end + 6 - pos;
+}
+
+size_t InputParser::skipOverlong(size_t pos) {
+  for (size_t i = pos; i < buf_.size(); ++i) {
+    unsigned char c = uint8_t(buf_[i]);
+    size_t used;
+    if (skip_ == Skip::String) {
+      if (c != '\a' && c != 0x1b) continue;
+      used = i - pos + (c == '\a' ? 1 : 0);  // an ESC \ ending is then read as a key of nothing
+    } else if (c < 0x20 || c >= 0x7f) {
+      used = i - pos;  // a stray control ends it and is read for itself
+    } else if (skip_ == Skip::Csi ? c >= 0x40 && c <= 0x7e : !(c >= '0' && c <= '9')) {
+      used = i + 1 - pos;
+    } else {
+      continue;
+    }
+    skip_ = Skip::None;
+    return used;
+  }
+  return buf_.size() - pos;
 }
 
 size_t InputParser::parseEscape(size_t pos) {
@@ -268,6 +295,7 @@ size_t InputParser::parseSs3(size_t pos) {
   if (i >= buf_.size()) return 0;
   char f = buf_[i];
   size_t used = i + 1 - pos;
+  if (used > kMaxSequence) return used;
   Mod m = ModFromParam(mod);
   int nav;
   if (IsLetterFinal(f, nav)) {
@@ -331,7 +359,7 @@ size_t InputParser::parseCsi(size_t pos) {
   if (f < 0x40 || f > 0x7e) return i - pos;  // malformed: drop up to the stray byte
   params.push_back(cur);
   size_t used = i + 1 - pos;
-  if (intermediate) return used;
+  if (intermediate || used > kMaxSequence) return used;
   auto param = [&](size_t n, int dflt) {
     return n < params.size() && params[n] >= 0 ? params[n] : dflt;
   };

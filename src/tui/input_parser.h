@@ -16,7 +16,7 @@ class InputParser {
 
   void feed(const char* data, size_t len);
   // An incomplete sequence is waiting for more bytes.
-  bool incomplete() const { return !buf_.empty() || inPaste_; }
+  bool incomplete() const { return !buf_.empty() || inPaste_ || skip_ != Skip::None; }
   // No more bytes came: a lone ESC is the Esc key, any other fragment is dropped.
   void timeout();
   // The next decoded event; mouse positions are terminal cells, 1-based.
@@ -31,11 +31,16 @@ class InputParser {
   size_t parseSs3(size_t pos);
   size_t parseUtf8(size_t pos);
   size_t skipPaste(size_t pos);
+  // Drops the rest of a sequence that grew too long to keep; false while it has not ended.
+  size_t skipOverlong(size_t pos);
   void key(uint16_t code) { out_.push_back({code, 0, 0}); }
   void mouse(int button, int col, int row, bool release);
 
   bool utf8_;
   bool inPaste_ = false;
+  // A sequence longer than any terminal sends is dropped whole, however the reads split it,
+  // so that its tail does not turn into keystrokes.
+  enum class Skip { None, Csi, String, Ss3 } skip_ = Skip::None;
   std::string buf_;
   std::deque<Event> out_;
 };

@@ -108,9 +108,14 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
       {{"\x1b[200~rm -rf\r\x1b[201~x"}, {'x'}},  // bracketed paste
       {{"\x1b[200~abc", "def\x1b[2", "01~x"}, {'x'}},
       {{"\x1b[12\x03"}, {3}},  // broken by a control: the control survives
-      {{"\x1b[" + std::string(5000, '1') + "Ax"}, {328, 'x'}},  // overlong parameters
-      {{"\x1b["}, {}},                                          // truncated, then silence
-      {{"\xff\xfe\xc3(x"}, {'(', 'x'}},                         // invalid UTF-8
+      // Longer than any terminal sends: dropped whole however the reads split it.
+      {{"\x1b[" + std::string(5000, '1') + "Ax"}, {'x'}},
+      {{"\x1b[" + std::string(4000, '1'), std::string(4000, '1'), "1;2", "Ax"}, {'x'}},
+      {{"\x1bO" + std::string(9000, '5'), "Px"}, {'x'}},
+      {{"\x1b]0;" + std::string(9000, 't'), "t\x07x"}, {'x'}},
+      {{"\x1b[" + std::string(9000, '1'), "\rx"}, {13, 'x'}},  // a control ends it
+      {{"\x1b["}, {}},                                         // truncated, then silence
+      {{"\xff\xfe\xc3(x"}, {'(', 'x'}},                        // invalid UTF-8
       {{"\xe2\x98\xba"}, {}},  // a typed symbol is not a control key
   };
   for (const Case& c : cases) EXPECT_EQ(Codes(c.reads), c.codes) << testing::PrintToString(c.reads);
