@@ -78,20 +78,10 @@ int main(int argc, char** argv) {
 
   // Set the call duration, and Annoy off so that every choice is taken.
   if (!AnnoyOff(s, duration)) return 1;
-  // Tag the first names.
-  s.send("\x1b[B");
-  s.waitForText(25, "Select Birds");
-  if (!ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; })) return 1;
-  for (int i = 0; i < names; ++i) s.send(" ");
-  s.send("\x1b[21~");
-  s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; });
-  s.send("\x1b[B");
-  s.waitForText(25, "Call 'dem birds!");
-
+  if (!TagFirstBirds(s, names)) return 1;
   int64_t from = UnixNow() - 1;
   double cpuFrom = CpuMs(s.pid());
-  if (!ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }))
-    return 1;
+  if (!StartCalling(s)) return 1;
   double runFrom = NowMs();
   s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 30 * 60 * 1000);
   double runMs = NowMs() - runFrom;

@@ -212,9 +212,9 @@ TEST(EndToEnd, TheDosShellRunsTheUsersShellAndComesBack) {
   ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
   s.send("\r");
   ASSERT_TRUE(s.waitForText(1, "DOS Shell:  Type EXIT to return to Warbalon"));
+  // The modes change in the write after the reminder's frame.
+  EXPECT_TRUE(s.waitFor([&] { return s.cursorVisible && s.mouseMode == 0; }));
   EXPECT_EQ(s.row(2), std::string(80, ' '));
-  EXPECT_TRUE(s.cursorVisible);
-  EXPECT_EQ(s.mouseMode, 0);
   s.send("echo hello-$((6*7))\r");
   ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "hello-42"); }));
   s.send("sleep 30\r");

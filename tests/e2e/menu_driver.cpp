@@ -72,3 +72,22 @@ bool AnnoyOff(PtyScreen& s, const std::string& duration) {
   s.send("\t\x1b[B \x1b[21~");  // Annoy: Off, F10
   return s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; });
 }
+
+bool OpenBirdList(PtyScreen& s) {
+  s.send("\x1b[1~\x1b[B");  // Home, Down: Select Birds
+  if (!s.waitForText(25, "Select Birds")) return false;
+  return ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; });
+}
+
+bool TagFirstBirds(PtyScreen& s, int n) {
+  if (!OpenBirdList(s)) return false;
+  for (int i = 0; i < n; ++i) s.send(" ");
+  s.send("\x1b[21~");
+  return s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; });
+}
+
+bool StartCalling(PtyScreen& s) {
+  s.send("\x1b[1~\x1b[B\x1b[B");  // Home, Down, Down: Call 'dem birds!
+  if (!s.waitForText(25, "Call 'dem birds!")) return false;
+  return ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; });
+}

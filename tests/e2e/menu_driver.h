@@ -16,3 +16,9 @@ bool ChooseLine(PtyScreen& s, const std::function<bool()>& done);
 bool ToMenu(PtyScreen& s);
 // Turns Annoy off in the options dialog, setting the call duration too when given.
 bool AnnoyOff(PtyScreen& s, const std::string& duration = "");
+// Opens the Select Birds list.
+bool OpenBirdList(PtyScreen& s);
+// Tags the first n names in the Select Birds list and closes it.
+bool TagFirstBirds(PtyScreen& s, int n);
+// Chooses Call 'dem birds! until the calling window is up.
+bool StartCalling(PtyScreen& s);

@@ -27,6 +27,10 @@ int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
     case VTERM_PROP_MOUSE:
       self->mouseMode = val->number;
       break;
+    case VTERM_PROP_TITLE:
+    case VTERM_PROP_ICONNAME:
+      self->titleChanges++;
+      break;
     default:
       break;
   }
@@ -71,7 +75,12 @@ void PtyScreen::start(const std::string& binary, const std::vector<std::string>&
   if (pid_ == 0) {
     if (detach) setsid();
     if (chdir(dir.c_str()) != 0) _exit(126);
+    // A sanitizer build's settings stay, so that the program reports where the tests look.
+    std::vector<std::string> kept;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* v = getenv(name)) kept.push_back(std::string(name) + "=" + v);
     clearenv();
+    for (std::string& e : kept) putenv(e.data());
     setenv("PATH", "/usr/bin:/bin", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("TERM", "xterm-256color", 1);
@@ -111,6 +120,9 @@ bool PtyScreen::waitFor(const std::function<bool()>& done, int timeoutMs) {
     int64_t left = end - NowMs();
     if (left <= 0) return false;
     pump(int(left < 50 ? left : 50));
+  }
+  // A big frame reaches us in pieces: read the rest of it before anyone looks.
+  while (NowMs() < end && pump(10)) {
   }
   return true;
 }

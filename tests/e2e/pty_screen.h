@@ -29,7 +29,7 @@ class PtyScreen {
   void start(const std::string& binary, const std::vector<std::string>& env,
              const std::string& dir = ".", bool detach = false);
   void send(const std::string& bytes);
-  // Reads output until the predicate holds or the time is up.
+  // Reads output until the predicate holds or the time is up, then what follows at once.
   bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
   bool waitForText(int row, const std::string& text, int timeoutMs = 5000);
   // Reads whatever comes for a while.
@@ -52,6 +52,7 @@ class PtyScreen {
   bool cursorVisible = true;
   bool altScreen = false;
   int mouseMode = 0;
+  int titleChanges = 0;  // the window or icon title was set
 
  private:
   bool pump(int timeoutMs);
