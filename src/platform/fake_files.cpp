@@ -14,7 +14,26 @@ std::string Parent(const std::string& p) {
   return at == 0 || at == std::string::npos ? "/" : p.substr(0, at);
 }
 
+class MemoryRecords : public RecordFile {
+ public:
+  explicit MemoryRecords(const std::string& b) : bytes(b) {}
+  uint64_t size() override { return bytes.size(); }
+  long readAt(uint64_t offset, void* buf, size_t len) override {
+    if (offset >= bytes.size()) return 0;
+    size_t n = bytes.size() - offset < len ? size_t(bytes.size() - offset) : len;
+    bytes.copy(static_cast<char*>(buf), n, size_t(offset));
+    return long(n);
+  }
+  const std::string& bytes;
+};
+
 }  // namespace
+
+std::unique_ptr<RecordFile> FakeFiles::openRecords(const std::string& name) {
+  auto it = contents.find((cwd == "/" ? "/" : cwd + "/") + name);
+  if (it == contents.end()) return nullptr;
+  return std::make_unique<MemoryRecords>(it->second);
+}
 
 bool FakeFiles::listCurrent(std::vector<DirEntry>& out) {
   out.clear();

@@ -28,6 +28,7 @@ class FakeTerminal : public Terminal {
   void typeAhead(const std::string& data) { pending_ += data; }
 
   bool scriptDone() const { return script_.empty(); }
+  size_t stepsLeft() const { return script_.size(); }
   bool entered() const { return entered_; }
   int enterCount() const { return enterCount_; }
   void setTraits(TerminalTraits t) { traits_ = t; }

@@ -73,6 +73,7 @@ class FakeFiles : public Files {
  public:
   std::map<std::string, std::vector<DirEntry>> dirs;  // path -> entries (without "." and "..")
   std::set<std::string> unreadable;                   // can be entered but not listed
+  std::map<std::string, std::string> contents;        // path -> bytes, for openRecords
   std::string cwd = "/";
 
   bool listCurrent(std::vector<DirEntry>& out) override;
@@ -80,7 +81,7 @@ class FakeFiles : public Files {
   bool changeDirectory(const std::string& name) override;
   std::unique_ptr<DirectoryMark> markCurrent() override;
   void returnTo(const DirectoryMark& mark) override;
-  std::unique_ptr<RecordFile> openRecords(const std::string&) override { return nullptr; }
+  std::unique_ptr<RecordFile> openRecords(const std::string& name) override;
 };
 
 // The attribute byte for a file of this kind and name.

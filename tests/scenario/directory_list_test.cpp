@@ -123,6 +123,22 @@ TEST_F(FileListTest, ListsDirectoriesFirstThenEveryOtherEntryWithItsDetails) {
   EXPECT_NE(details["sub"].find("<DIR>"), std::string::npos);
 }
 
+TEST_F(FileListTest, NamesThatWouldSteerTheTerminalShowAsPlainText) {
+  Touch(root_ + "/\x1b]0;pwned\x07\x1b[2J", 10, 0);
+  check([&] { term.takeOutput(); });  // the announcement: what the list writes comes next
+  send(Enter);
+  check([&] {
+    EXPECT_GE(find(shown(), "?]0;pwned??[2J"), 0);
+    std::string out = term.takeOutput();
+    ASSERT_NE(out.find("?]0;pwned??[2J"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b]"), std::string::npos) << "no string sequence reached the terminal";
+    EXPECT_EQ(out.find('\x07'), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+  });
+  send(Esc);
+  annoy::AnnoyingFileList(ctx);
+}
+
 TEST_F(FileListTest, StepsIntoDirectoriesAndRestoresTheCurrentOneOnClosing) {
   rmdir((root_ + "/empty").c_str());  // so that sub is the second entry, after ..
   send(Enter);
