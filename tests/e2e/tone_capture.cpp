@@ -124,7 +124,8 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
         measured[size_t(i)] = double(z);
       }
     }
-    measured[size_t(tonesPerName)] = d[size_t(last)].hz > 18 ? double(b) : -1;
+    // The capture ends each name at its last sound: a silence after it has no end to see.
+    measured[size_t(tonesPerName)] = last == tonesPerName - 1 ? double(b) : -1;
     if (last < tonesPerName - 1) measured[size_t(last) + 1] = double(b);
     for (int i = 0; i < tonesPerName; ++i) {
       ToneCheck tc{d[size_t(i)].hz, d[size_t(i)].ms, hzs[size_t(i)], -1};
