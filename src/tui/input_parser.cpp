@@ -227,7 +227,7 @@ size_t InputParser::skipOverlong(size_t pos) {
     size_t used;
     if (skip_ == Skip::String) {
       if (c != '\a' && c != 0x1b) continue;
-      used = i - pos + (c == '\a' ? 1 : 0);  // an ESC \ ending is then read as a key of nothing
+      used = i - pos + (c == '\a' ? 1 : 0);  // an ESC is left to be read: ESC \ is no key
     } else if (c < 0x20 || c >= 0x7f) {
       used = i - pos;  // a stray control ends it and is read for itself
     } else if (skip_ == Skip::Csi ? c >= 0x40 && c <= 0x7e : !(c >= '0' && c <= '9')) {
@@ -294,6 +294,7 @@ size_t InputParser::parseSs3(size_t pos) {
   }
   if (i >= buf_.size()) return 0;
   char f = buf_[i];
+  if (uint8_t(f) < 0x20 || uint8_t(f) >= 0x7f) return i - pos;  // malformed: drop up to the stray
   size_t used = i + 1 - pos;
   if (used > kMaxSequence) return used;
   Mod m = ModFromParam(mod);
@@ -312,8 +313,6 @@ size_t InputParser::parseSs3(size_t pos) {
   } else if (f >= 'j' && f <= 'o') {
     const char* keypad = "*+,-./";
     key(uint16_t(keypad[f - 'j']));
-  } else if (uint8_t(f) < 0x20 || uint8_t(f) >= 0x7f) {
-    return i - pos;  // malformed: drop up to the stray byte
   }
   return used;
 }

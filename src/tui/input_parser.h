@@ -31,7 +31,7 @@ class InputParser {
   size_t parseSs3(size_t pos);
   size_t parseUtf8(size_t pos);
   size_t skipPaste(size_t pos);
-  // Drops the rest of a sequence that grew too long to keep; false while it has not ended.
+  // Drops the rest of a sequence that grew too long to keep; returns the bytes dropped.
   size_t skipOverlong(size_t pos);
   void key(uint16_t code) { out_.push_back({code, 0, 0}); }
   void mouse(int button, int col, int row, bool release);

@@ -112,6 +112,7 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
       {{"\x1b[" + std::string(5000, '1') + "Ax"}, {'x'}},
       {{"\x1b[" + std::string(4000, '1'), std::string(4000, '1'), "1;2", "Ax"}, {'x'}},
       {{"\x1bO" + std::string(9000, '5'), "Px"}, {'x'}},
+      {{"\x1bO" + std::string(5000, '5') + "\x06x"}, {6, 'x'}},
       {{"\x1b]0;" + std::string(9000, 't'), "t\x07x"}, {'x'}},
       {{"\x1b[" + std::string(9000, '1'), "\rx"}, {13, 'x'}},  // a control ends it
       {{"\x1b["}, {}},                                         // truncated, then silence
