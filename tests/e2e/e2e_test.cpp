@@ -8,6 +8,7 @@
 
 #include "menu_driver.h"
 #include "pty_screen.h"
+#include "terminal_checks.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ TEST(EndToEnd, QuitLeavesTheFarewellTextAndExitCodeZero) {
   int code = -1;
   ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
   ASSERT_EQ(code, 0);
-  EXPECT_FALSE(s.altScreen);
-  EXPECT_TRUE(s.cursorVisible);
-  EXPECT_EQ(s.mouseMode, 0);
+  ExpectTerminalRestored(s);
   EXPECT_EQ(s.row(1).substr(0, 57), "Hey, thanks for using Quillorax's Warbalon, version 2.10.");
   EXPECT_EQ(s.cell(1, 1).fg, 227);
   EXPECT_EQ(s.row(2), std::string(80, ' '));
@@ -109,9 +108,6 @@ TEST(EndToEnd, QuitLeavesTheFarewellTextAndExitCodeZero) {
   EXPECT_EQ(s.cell(1, 3).fg, 87);
   EXPECT_EQ(s.row(4).substr(0, 44), "\"THE BUTTERFLY AND I\" by Lord Pembly Quoddle");
   EXPECT_EQ(s.cell(1, 4).fg, 87);
-  termios t = s.modes();
-  EXPECT_TRUE(t.c_lflag & ICANON);
-  EXPECT_TRUE(t.c_lflag & ECHO);
 }
 
 TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
@@ -125,12 +121,7 @@ TEST(EndToEnd, SignalsFromOutsideRestoreTheTerminal) {
     ASSERT_EQ(s.waitExit(0), -1) << "Ctrl-C did not end the program";
     s.signal(sig);
     EXPECT_EQ(s.waitExit(), 128 + sig);
-    EXPECT_FALSE(s.altScreen);
-    EXPECT_TRUE(s.cursorVisible);
-    EXPECT_EQ(s.mouseMode, 0);
-    termios t = s.modes();
-    EXPECT_TRUE(t.c_lflag & ICANON);
-    EXPECT_TRUE(t.c_lflag & ECHO);
+    ExpectTerminalRestored(s);
     EXPECT_NE(s.output().rfind("\x1b[?7h"), std::string::npos) << "autowrap back on";
   }
 }

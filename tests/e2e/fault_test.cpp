@@ -11,6 +11,7 @@
 #include "help/help_file.h"
 #include "menu_driver.h"
 #include "pty_screen.h"
+#include "terminal_checks.h"
 
 namespace {
 
@@ -51,15 +52,6 @@ const std::vector<Dialog>& Dialogs() {
        ""},  // a timed wait: the run ends by itself
   };
   return dialogs;
-}
-
-void ExpectTerminalRestored(PtyScreen& s) {
-  EXPECT_FALSE(s.altScreen);
-  EXPECT_TRUE(s.cursorVisible);
-  EXPECT_EQ(s.mouseMode, 0);
-  termios t = s.modes();
-  EXPECT_TRUE(t.c_lflag & ICANON);
-  EXPECT_TRUE(t.c_lflag & ECHO);
 }
 
 TEST(Faults, SignalsInAnyDialogRestoreTheTerminal) {

@@ -12,16 +12,6 @@ namespace {
 class AnnoyTest : public Harness {
  protected:
   void SetUp() override { prepare(); }
-  // A time of day at which ShowAnnoyWare picks annoyance n.
-  void pickAnnoyance(int n) {
-    for (int cs = 0; cs < 6000; ++cs) {
-      clock.setTimeOfDay(9, 0, cs / 100, cs % 100);
-      ui::Random r;
-      r.ReseedFromClock(clock);
-      if (r.RandomBelow(7) + 1 == n) return;
-    }
-    FAIL() << "no time picks " << n;
-  }
   bool boxTitled(int row, const std::string& title) {
     return text(row, 1, 80).find(title) != std::string::npos;
   }

@@ -1,6 +1,8 @@
 #include "harness.h"
 
 #include "app/main_sequence.h"
+#include "help/help_file.h"
+#include "ui/random.h"
 
 namespace keys {
 std::string Press(int col, int row) {
@@ -13,6 +15,22 @@ std::string Drag(int col, int row) {
   return "\x1b[<32;" + std::to_string(col) + ";" + std::to_string(row) + "M";
 }
 }  // namespace keys
+
+std::string HelpRecord(const std::string& title, const std::vector<std::string>& lines) {
+  uint8_t r[help::kRecordSize];
+  help::EncodeRecord({title, lines}, r);
+  return std::string(reinterpret_cast<char*>(r), sizeof r);
+}
+
+void Harness::pickAnnoyance(int n) {
+  for (int cs = 0; cs < 6000; ++cs) {
+    clock.setTimeOfDay(9, 0, cs / 100, cs % 100);
+    ui::Random r;
+    r.ReseedFromClock(clock);
+    if (r.RandomBelow(7) + 1 == n) return;
+  }
+  FAIL() << "no time picks " << n;
+}
 
 bool Harness::attrs(int row, int col1, int col2, uint8_t a) {
   for (int c = col1; c <= col2; ++c)

@@ -27,6 +27,9 @@ std::string Drag(int col, int row);
 inline std::string Click(int col, int row) { return Press(col, row) + Release(col, row); }
 }  // namespace keys
 
+// One help-file record, as the help compiler writes it.
+std::string HelpRecord(const std::string& title, const std::vector<std::string>& lines);
+
 class Harness : public ::testing::Test {
  public:
   platform::FakeClock clock;
@@ -53,6 +56,9 @@ class Harness : public ::testing::Test {
     term.then(std::move(f));
     return *this;
   }
+
+  // Sets a time of day at which ShowAnnoyWare picks annoyance n.
+  void pickAnnoyance(int n);
 
   // Starts the console and lays out the desktop as the program does at start-up.
   void prepare();

@@ -41,12 +41,8 @@ class HeapTest : public Harness {
     dir_ = mkdtemp(tmpl);
     (void)!getcwd(home_, sizeof home_);
     (void)!chdir(dir_.c_str());
-    std::ofstream help("Warbalon.HLP", std::ios::binary);
-    for (const char* title : {"First", "Second"}) {
-      uint8_t r[help::kRecordSize];
-      help::EncodeRecord({title, {"a line", "another"}}, r);
-      help.write(reinterpret_cast<char*>(r), sizeof r);
-    }
+    std::ofstream("Warbalon.HLP", std::ios::binary)
+        << HelpRecord("First", {"a line", "another"}) + HelpRecord("Second", {"a line", "another"});
   }
   void TearDown() override {
     (void)!chdir(home_);
@@ -57,15 +53,6 @@ class HeapTest : public Harness {
     calling::SetOptions(ctx, [this](uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id) {
       return app::TimeKeyHook(ctx, key, col, row, id);
     });
-  }
-  // A time of day at which ShowAnnoyWare picks annoyance n.
-  void pickAnnoyance(int n) {
-    for (int cs = 0; cs < 6000; ++cs) {
-      clock.setTimeOfDay(9, 0, cs / 100, cs % 100);
-      ui::Random r;
-      r.ReseedFromClock(clock);
-      if (r.RandomBelow(7) + 1 == n) return;
-    }
   }
   std::string dir_;
   char home_[4096];

@@ -18,12 +18,6 @@ using namespace keys;
 
 namespace {
 
-std::string Record(const std::string& title, const std::vector<std::string>& lines) {
-  uint8_t r[help::kRecordSize];
-  help::EncodeRecord({title, lines}, r);
-  return std::string(reinterpret_cast<char*>(r), sizeof r);
-}
-
 class HelpTest : public Harness {
  protected:
   void SetUp() override {
@@ -62,7 +56,7 @@ class HelpTest : public Harness {
 TEST_F(HelpTest, TitlesInFileOrderAndAnEmptyFile) {
   writeHelp("");
   EXPECT_TRUE(titles().empty());
-  writeHelp(Record("One", {}) + Record("", {"x"}) + Record("Three", {}));
+  writeHelp(HelpRecord("One", {}) + HelpRecord("", {"x"}) + HelpRecord("Three", {}));
   EXPECT_EQ(titles(), (std::vector<std::string>{"One", "", "Three"}))
       << "an empty title still counts";
   tui::StringList lines;
@@ -74,7 +68,7 @@ TEST_F(HelpTest, TitlesInFileOrderAndAnEmptyFile) {
 TEST_F(HelpTest, LinesOfATopic) {
   std::vector<std::string> twenty;
   for (int i = 1; i <= 20; ++i) twenty.push_back("line " + std::to_string(i));
-  writeHelp(Record("Empty", {}) + Record("Full", twenty));
+  writeHelp(HelpRecord("Empty", {}) + HelpRecord("Full", twenty));
   tui::StringList lines;
   EXPECT_TRUE(help::LoadTopicLines(ctx, 1, lines));
   EXPECT_EQ(lines.count(), 0);
@@ -84,7 +78,7 @@ TEST_F(HelpTest, LinesOfATopic) {
 }
 
 TEST_F(HelpTest, LengthsBeyondTheFieldsAreLimitedToThem) {
-  std::string r = Record("T", {"a"});
+  std::string r = HelpRecord("T", {"a"});
   r[0] = char(200);   // title length
   r[21] = char(60);   // line count
   r[22] = char(250);  // line 1 length
@@ -99,7 +93,7 @@ TEST_F(HelpTest, LengthsBeyondTheFieldsAreLimitedToThem) {
 }
 
 TEST_F(HelpTest, APartialRecordIsTheFatalError100) {
-  writeHelp(Record("A", {}) + Record("B", {}) + std::string(100, 'x'));
+  writeHelp(HelpRecord("A", {}) + HelpRecord("B", {}) + std::string(100, 'x'));
   tui::StringList l;
   try {
     help::LoadTopicTitles(ctx, l);
@@ -108,16 +102,16 @@ TEST_F(HelpTest, APartialRecordIsTheFatalError100) {
     EXPECT_EQ(e.code, 100);
   }
   EXPECT_EQ(l.count(), 2) << "the first two titles were read";
-  writeHelp(Record("A", {}));
+  writeHelp(HelpRecord("A", {}));
   EXPECT_THROW(help::LoadTopicLines(ctx, 2, l), ui::FatalError) << "a topic past the last record";
 }
 
 TEST_F(HelpTest, ReadOnlyAndOddNamesAndWhatIsNotAFile) {
-  writeHelp(Record("Mine", {}));
+  writeHelp(HelpRecord("Mine", {}));
   chmod("Warbalon.HLP", 0444);
   EXPECT_EQ(titles(), std::vector<std::string>{"Mine"}) << "read-only is read like any other";
   unlink("Warbalon.HLP");
-  writeHelp(Record("Upper", {}), "WARBALON.hlp");
+  writeHelp(HelpRecord("Upper", {}), "WARBALON.hlp");
   EXPECT_EQ(titles(), std::vector<std::string>{"Upper"}) << "matched without regard to case";
   unlink("WARBALON.hlp");
   for (int kind = 0; kind < 3; ++kind) {
@@ -134,7 +128,7 @@ TEST_F(HelpTest, ReadOnlyAndOddNamesAndWhatIsNotAFile) {
 }
 
 TEST_F(HelpTest, AFileDeletedAfterTheTitlesIsMissingForTheTopic) {
-  writeHelp(Record("Gone", {"soon"}));
+  writeHelp(HelpRecord("Gone", {"soon"}));
   check([&] { unlink("Warbalon.HLP"); });
   send(Enter).send(Enter);  // Display: the page cannot be read
   expectWhoops();
@@ -152,10 +146,10 @@ class HelpDialogTest : public HelpTest {
       std::vector<std::string> lines;
       for (int k = 1; k <= (i == 1 ? 12 : 1); ++k)
         lines.push_back("Topic " + std::to_string(i) + " line " + std::to_string(k));
-      file += Record(i == 1   ? "A twenty-char title!"
-                     : i == 2 ? "Hot ~k~ey"
-                              : "Topic " + std::to_string(i),
-                     lines);
+      file += HelpRecord(i == 1   ? "A twenty-char title!"
+                         : i == 2 ? "Hot ~k~ey"
+                                  : "Topic " + std::to_string(i),
+                         lines);
     }
     writeHelp(file);
   }

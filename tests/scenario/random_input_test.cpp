@@ -4,7 +4,6 @@
 
 #include "app/main_sequence.h"
 #include "harness.h"
-#include "help/help_file.h"
 
 namespace {
 
@@ -22,11 +21,8 @@ struct Rig {
                        {"nest", platform::kDirectory, 0, 0, 0}};
     files.dirs["/nest"] = {{"egg", platform::kArchive | platform::kReadOnly, 0, 0, 0}};
     std::string help;
-    for (const char* title : {"One", "Two", "Three", "Four", "Five", "Six"}) {
-      uint8_t r[help::kRecordSize];
-      help::EncodeRecord({title, {"a line", "\x1b[2Jcontrol"}}, r);
-      help.append(reinterpret_cast<char*>(r), sizeof r);
-    }
+    for (const char* title : {"One", "Two", "Three", "Four", "Five", "Six"})
+      help += HelpRecord(title, {"a line", "\x1b[2Jcontrol"});
     files.contents["/Warbalon.HLP"] = help;
   }
 };
