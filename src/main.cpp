@@ -13,8 +13,8 @@
 
 int main() {
   std::setlocale(LC_CTYPE, "");
-  if (!platform::PosixTerminal::available()) {
-    std::fputs("warbalon: needs a terminal on standard input and output\n", stderr);
+  if (const char* why = platform::PosixTerminal::unusable()) {
+    std::fprintf(stderr, "warbalon: %s\n", why);
     return 2;
   }
   platform::PosixTerminal terminal;

@@ -28,7 +28,7 @@ void Dispatch(ui::Context& ctx, uint16_t choice) {
       annoy::ShowAnnoyWare(ctx);
       break;
     case kDosShell:
-      ShellToDos(ctx, ctx.child, platform::LoginShell());
+      ShellToDos(ctx, ctx.child, ctx.child.interpreter());
       break;
     default:
       break;

@@ -48,6 +48,9 @@ void CallBirds(ui::Context& ctx) {
     w.open();
     int32_t n = ctx.SelectedBirds.count();
     if (n == 0) ShowNoBirds(ctx);
+    // The sound device is taken for the whole run, pauses included, and only for it.
+    platform::Speaker& speaker = ctx.console.speaker();
+    if (n > 0) speaker.beginRun(ctx.console.timelineNow());
     for (int32_t i = 1; i <= n; ++i) {
       Centred(w, 3, kBlanking, 30);
       Centred(w, 4, kBlanking, 26);
@@ -70,6 +73,7 @@ void CallBirds(ui::Context& ctx) {
         ctx.console.delay(5000);
       }
     }
+    if (n > 0) speaker.endRun(ctx.console.timelineNow());
   }
   ctx.FlushKeyboard();
 }

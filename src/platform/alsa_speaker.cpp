@@ -4,10 +4,35 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
+
+// Everything the writer thread uses: owned jointly, so that a writer stuck in the device can
+// be left behind safely.
+struct AlsaSpeaker::Shared {
+  struct Change {
+    unsigned hz;
+    int64_t atUs;
+  };
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Change> changes;
+  bool inRun = false;
+  int64_t runEndUs = 0;
+  bool quit = false;
+  bool finished = false;
+  Stats stats;
+};
+
 namespace {
+
+using Shared = AlsaSpeaker::Shared;
 
 int64_t NowUs() {
   timespec ts{};
@@ -48,11 +73,13 @@ snd_pcm_t* OpenDevice() {
   return pcm;
 }
 
-// Writes a whole buffer; underruns recover silently; false when the device has failed.
-bool WriteFrames(snd_pcm_t* pcm, const int16_t* data, size_t frames) {
+// Writes a whole buffer; underruns recover silently and are counted; false when the device
+// has failed.
+bool WriteFrames(snd_pcm_t* pcm, const int16_t* data, size_t frames, int& xruns) {
   while (frames > 0) {
     snd_pcm_sframes_t n = snd_pcm_writei(pcm, data, frames);
     if (n < 0) {
+      if (n == -EPIPE) ++xruns;
       if (snd_pcm_recover(pcm, int(n), 1) < 0) return false;
       continue;
     }
@@ -65,99 +92,155 @@ bool WriteFrames(snd_pcm_t* pcm, const int16_t* data, size_t frames) {
 int64_t FramesToUs(int64_t frames) { return frames * 1'000'000 / AlsaSpeaker::kRate; }
 int64_t UsToFrames(int64_t us) { return (us * AlsaSpeaker::kRate + 500'000) / 1'000'000; }
 
-}  // namespace
-
-AlsaSpeaker::AlsaSpeaker() : writer_([this] { run(); }) {}
-
-AlsaSpeaker::~AlsaSpeaker() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  writer_.join();
-}
-
-void AlsaSpeaker::start(unsigned hz, int64_t atUs) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    changes_.push_back({hz, atUs});
-  }
-  wake_.notify_all();
-}
-
-void AlsaSpeaker::stop(int64_t atUs) { start(0, atUs); }
-
-void AlsaSpeaker::run() {
-  snd_pcm_t* pcm = OpenDevice();
+// One stream: from the first change (or the start of a run) until the run has ended and the
+// tail of silence has played. False when the device failed.
+bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
   std::vector<int16_t> buf;
   unsigned hz = 0;
   double phase = 0;
   constexpr int16_t kLevel = 6000;
+  // Frame n of this stream stands for the moment streamStart + n / rate.
+  int64_t frame = 0;
+  int64_t lastChangeUs = streamStart + AlsaSpeaker::kCushionUs;
+  int64_t playStartUs = 0;  // when the device began to play frame 0
+  int xruns = 0, lateWrites = 0;
+  bool ok = snd_pcm_prepare(pcm) >= 0;
+  while (ok) {
+    int64_t chunkEnd = frame + UsToFrames(AlsaSpeaker::kChunkUs);
+    if (frame == 0) {
+      // A stream begins with the cushion, and with everything up to now, at once.
+      chunkEnd = std::max(UsToFrames(AlsaSpeaker::kCushionUs),
+                          UsToFrames(NowUs() - AlsaSpeaker::kMarginUs - streamStart));
+    } else {
+      // Paced by the clock: a chunk is made once every change inside it has had time to come.
+      SleepUntilUs(streamStart + FramesToUs(chunkEnd) + AlsaSpeaker::kMarginUs);
+    }
+    int64_t chunkEndUs = streamStart + FramesToUs(chunkEnd);
+    std::deque<Shared::Change> due;
+    {
+      std::lock_guard<std::mutex> lock(sh.mutex);
+      if (sh.quit) break;
+      while (!sh.changes.empty() && sh.changes.front().atUs < chunkEndUs) {
+        due.push_back(sh.changes.front());
+        sh.changes.pop_front();
+      }
+      if (frame > 0) {
+        int64_t lead = playStartUs + FramesToUs(frame) - NowUs();
+        if (lead < 0) ++lateWrites;
+        sh.stats.leastLeadUs = std::min(sh.stats.leastLeadUs, lead);
+      }
+      int64_t quietFrom = std::max(lastChangeUs, sh.inRun ? chunkEndUs : sh.runEndUs);
+      if (due.empty() && sh.changes.empty() && hz == 0 && !sh.inRun &&
+          chunkEndUs - quietFrom > AlsaSpeaker::kTailUs)
+        break;
+    }
+    if (!due.empty()) lastChangeUs = due.back().atUs;
+    buf.assign(size_t(chunkEnd - frame), 0);
+    for (int64_t f = frame; f < chunkEnd; ++f) {
+      while (!due.empty() && UsToFrames(due.front().atUs - streamStart) <= f) {
+        hz = due.front().hz;
+        phase = 0;  // every tone starts at the beginning of a cycle
+        due.pop_front();
+      }
+      if (hz) {
+        buf[size_t(f - frame)] = phase < 0.5 ? kLevel : int16_t(-kLevel);
+        phase += double(hz) / AlsaSpeaker::kRate;
+        if (phase >= 1.0) phase -= 1.0;
+      }
+    }
+    ok = WriteFrames(pcm, buf.data(), buf.size(), xruns);
+    if (frame == 0) playStartUs = NowUs();
+    frame = chunkEnd;
+  }
+  std::lock_guard<std::mutex> lock(sh.mutex);
+  sh.stats.underruns += std::max(xruns, lateWrites);
+  return ok;
+}
+
+void Run(std::shared_ptr<Shared> shared) {
+  Shared& sh = *shared;
   for (;;) {
-    // Idle: no stream, no wake-ups until a change comes.
+    // Nothing sounds: no device, no wake-ups until a change or a run comes.
     int64_t streamStart;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return quit_ || !changes_.empty(); });
-      if (quit_) break;
-      if (!pcm) {  // no device: changes are dropped, timing is the caller's own
-        changes_.clear();
+      std::unique_lock<std::mutex> lock(sh.mutex);
+      sh.wake.wait(lock, [&] { return sh.quit || sh.inRun || !sh.changes.empty(); });
+      if (sh.quit) break;
+      streamStart =
+          (sh.changes.empty() ? NowUs() : sh.changes.front().atUs) - AlsaSpeaker::kCushionUs;
+      if (sh.inRun) streamStart = std::min(streamStart, NowUs() - AlsaSpeaker::kCushionUs);
+    }
+    snd_pcm_t* pcm = OpenDevice();
+    {
+      std::unique_lock<std::mutex> lock(sh.mutex);
+      if (sh.quit) {
+        if (pcm) snd_pcm_close(pcm);
+        break;
+      }
+      if (!pcm) {
+        // No device: this burst is dropped, timing is the caller's own. Wait for it to end.
+        sh.changes.clear();
+        sh.wake.wait(lock, [&] { return sh.quit || !sh.inRun; });
+        sh.changes.clear();
         continue;
       }
-      streamStart = changes_.front().atUs - kCushionUs;
+      sh.stats.deviceOpen = true;
+      ++sh.stats.opens;
     }
-    // Frame n of this stream stands for the moment streamStart + n / rate.
-    int64_t frame = 0;
-    int64_t lastChangeUs = streamStart + kCushionUs;
-    bool ok = snd_pcm_prepare(pcm) >= 0;
-    while (ok) {
-      int64_t chunkEnd = frame + UsToFrames(kChunkUs);
-      if (frame == 0) {
-        // A stream begins with the cushion, and with everything up to now, at once.
-        chunkEnd = std::max(UsToFrames(kCushionUs), UsToFrames(NowUs() - kMarginUs - streamStart));
-      } else {
-        // Paced by the clock: a chunk is made once every change inside it has had time to come.
-        SleepUntilUs(streamStart + FramesToUs(chunkEnd) + kMarginUs);
-      }
-      int64_t chunkEndUs = streamStart + FramesToUs(chunkEnd);
-      std::deque<Change> due;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (quit_) break;
-        while (!changes_.empty() && changes_.front().atUs < chunkEndUs) {
-          due.push_back(changes_.front());
-          changes_.pop_front();
-        }
-        if (due.empty() && changes_.empty() && hz == 0 && chunkEndUs - lastChangeUs > kIdleUs)
-          break;
-      }
-      if (!due.empty()) lastChangeUs = due.back().atUs;
-      buf.assign(size_t(chunkEnd - frame), 0);
-      for (int64_t f = frame; f < chunkEnd; ++f) {
-        while (!due.empty() && UsToFrames(due.front().atUs - streamStart) <= f) {
-          hz = due.front().hz;
-          phase = 0;  // every tone starts at the beginning of a cycle
-          due.pop_front();
-        }
-        if (hz) {
-          buf[size_t(f - frame)] = phase < 0.5 ? kLevel : int16_t(-kLevel);
-          phase += double(hz) / kRate;
-          if (phase >= 1.0) phase -= 1.0;
-        }
-      }
-      ok = WriteFrames(pcm, buf.data(), buf.size());
-      frame = chunkEnd;
-    }
-    if (!ok) {
-      snd_pcm_close(pcm);  // the device failed: silent from here on
-      pcm = nullptr;
-    } else {
-      snd_pcm_drain(pcm);
-    }
-    hz = 0;
+    if (Stream(sh, pcm, streamStart)) snd_pcm_drain(pcm);
+    snd_pcm_close(pcm);
+    std::lock_guard<std::mutex> lock(sh.mutex);
+    sh.stats.deviceOpen = false;
   }
-  if (pcm) snd_pcm_close(pcm);
+  std::lock_guard<std::mutex> lock(sh.mutex);
+  sh.finished = true;
+  sh.wake.notify_all();
+}
+
+}  // namespace
+
+AlsaSpeaker::AlsaSpeaker() : shared_(std::make_shared<Shared>()) {
+  std::thread(Run, shared_).detach();
+}
+
+AlsaSpeaker::~AlsaSpeaker() {
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->quit = true;
+  shared_->wake.notify_all();
+  shared_->wake.wait_for(lock, std::chrono::microseconds(kExitWaitUs),
+                         [&] { return shared_->finished; });
+}
+
+void AlsaSpeaker::start(unsigned hz, int64_t atUs) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->changes.push_back({hz, atUs});
+  }
+  shared_->wake.notify_all();
+}
+
+void AlsaSpeaker::stop(int64_t atUs) { start(0, atUs); }
+
+void AlsaSpeaker::beginRun(int64_t) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->inRun = true;
+  }
+  shared_->wake.notify_all();
+}
+
+void AlsaSpeaker::endRun(int64_t atUs) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->inRun = false;
+    shared_->runEndUs = atUs;
+  }
+  shared_->wake.notify_all();
+}
+
+AlsaSpeaker::Stats AlsaSpeaker::stats() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->stats;
 }
 
 }  // namespace platform

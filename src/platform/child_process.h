@@ -10,14 +10,19 @@ class ChildProcess {
  public:
   virtual ~ChildProcess() = default;
   // Starts the program with no arguments in the current directory and waits until it ends.
+  // It gets standard input, output and error and no other descriptor; should this process be
+  // ended by a signal meanwhile, the child is ended too, and reaped.
   // Returns 0 when it ran, else why it could not start, as a DOS error code: 2 not found,
   // 5 access denied, 8 not enough memory, 11 invalid format, 31 anything else.
   virtual int run(const std::string& path) = 0;
+  // The command interpreter the user works in.
+  virtual std::string interpreter() const = 0;
 };
 
 class PosixChildProcess : public ChildProcess {
  public:
   int run(const std::string& path) override;
+  std::string interpreter() const override;
 };
 
 // For tests: records what it was asked to run and answers with a code.
@@ -28,13 +33,16 @@ class FakeChildProcess : public ChildProcess {
     if (during) during();
     return code;
   }
+  std::string interpreter() const override { return shell; }
+  std::string shell = "/bin/sh";
   std::string ran;
   int code = 0;
   std::function<void()> during;
 };
 
-// The user's login shell from the user database, or /bin/sh when none is set.
-std::string LoginShell();
+// The shell the user chose: $SHELL when it names an absolute path, else the login shell from
+// the user database, else /bin/sh.
+std::string UserShell(const char* shellVariable);
 // The DOS error code for an errno of a failed start.
 int DosErrorFor(int err);
 

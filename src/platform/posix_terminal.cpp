@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,18 +19,29 @@ namespace {
 constexpr int kIn = 0;
 constexpr int kOut = 1;
 
-constexpr char kEnterModes[] =
-    "\x1b[?1049h"                        // alternate screen
+// The private modes we change. Terminals that can save them (xterm) get back exactly what the
+// user had; elsewhere the save and restore are ignored and the explicit resets leave the usual
+// defaults.
+#define WARBALON_OWN_MODES "7;25;1000;1002;1006;1036;2004"
+constexpr char kSaveModes[] = "\x1b[?" WARBALON_OWN_MODES "s";
+constexpr char kRestoreModes[] = "\x1b[?" WARBALON_OWN_MODES "r";
+#undef WARBALON_OWN_MODES
+constexpr char kSetModes[] =
     "\x1b[?25l"                          // cursor hidden
     "\x1b[?7l"                           // no autowrap: the last cell never scrolls
     "\x1b[?1000h\x1b[?1002h\x1b[?1006h"  // mouse presses, drags, SGR coordinates
-    "\x1b[?1036h";                       // Alt sends ESC
-constexpr char kLeaveModes[] =
-    "\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l"
+    "\x1b[?1036h"                        // Alt sends ESC
+    "\x1b[?2004h";                       // pastes marked as such
+constexpr char kResetModes[] =
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l"
     "\x1b[0m\x1b(B"
     "\x1b[?7h"
-    "\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b[?25h";
+constexpr char kAltScreenOn[] = "\x1b[?1049h";
+constexpr char kAltScreenOff[] = "\x1b[?1049l";
+// Whatever a child left that changes where output lands: a soft reset, then by hand what a
+// terminal without one needs (scroll region, origin, insert, character sets, keypad).
+constexpr char kSoftReset[] = "\x1b[!p\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f\x1b>\x1b[0m";
 
 // State the signal handlers need; written only before they can run.
 termios g_saved{};
@@ -56,51 +68,95 @@ void WriteAll(const char* p, size_t n) {
   }
 }
 
+template <size_t N>
+void WriteText(const char (&text)[N]) {
+  WriteAll(text, N - 1);
+}
+
 // Async-signal-safe: write(2) and tcsetattr(3) only.
-void RestoreFromSignal() {
-  if (!g_inRaw) {
-    // A child has the terminal: only the alternate screen is still ours to give back.
-    if (g_altScreen) {
-      constexpr char kNormal[] = "\x1b[0m\x1b[?1049l";
-      WriteAll(kNormal, sizeof kNormal - 1);
-    }
-    return;
-  }
+void GiveBack() {
   int saved = errno;
-  WriteAll(kLeaveModes, sizeof kLeaveModes - 1);
-  if (g_haveSaved) tcsetattr(kIn, TCSANOW, &g_saved);
+  if (g_inRaw) {
+    WriteText(kResetModes);
+    WriteText(kRestoreModes);
+    if (g_haveSaved) tcsetattr(kIn, TCSANOW, &g_saved);
+  }
+  // While a child has the terminal only the alternate screen is still ours to give back.
+  if (g_altScreen) {
+    WriteAll("\x1b[0m", 4);
+    WriteText(kAltScreenOff);
+  }
   errno = saved;
 }
 
-void OnTerminate(int sig) {
-  RestoreFromSignal();
-  g_inRaw = 0;
-  signal(sig, SIG_DFL);
-  raise(sig);
+void TakeModes() {
+  tcsetattr(kIn, TCSANOW, &g_raw);
+  WriteText(kSaveModes);
+  WriteText(kAltScreenOn);
+  WriteText(kSetModes);
 }
 
-void OnWake(int) {
-  int saved = errno;
+void Wake() {
   if (g_wakePipe[1] >= 0) {
     char c = 'w';
     (void)!::write(g_wakePipe[1], &c, 1);
   }
+}
+
+void OnTerminate(int sig) {
+  GiveBack();
+  g_inRaw = 0;
+  g_altScreen = 0;
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnResize(int) {
+  int saved = errno;
+  Wake();
   errno = saved;
 }
 
+// Stopped from outside (kill -TSTP, a job-control shell): the terminal goes back to the user
+// once, and the process really stops. The SIGCONT that wakes it takes the terminal again.
 void OnStop(int) {
   int saved = errno;
-  bool wasRaw = g_inRaw;
-  RestoreFromSignal();
+  bool wasRaw = g_inRaw, wasAlt = g_altScreen;
+  GiveBack();
+  g_inRaw = 0;
+  g_altScreen = 0;
   signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  // The signal is blocked inside its own handler: unblocked, it stops us here.
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
   raise(SIGTSTP);
-  // Continued: take the terminal again and have the whole screen repainted.
-  signal(SIGTSTP, OnStop);
-  if (wasRaw) {
-    tcsetattr(kIn, TCSANOW, &g_raw);
-    WriteAll(kEnterModes, sizeof kEnterModes - 1);
+  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  g_inRaw = wasRaw;
+  g_altScreen = wasAlt;
+  // SIGCONT is held until this handler returns. Where none came (an orphaned process group is
+  // not stopped), the terminal is taken back here.
+  sigset_t pending;
+  if (sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) {
+    if (wasRaw) TakeModes();
+    if (wasAlt) Wake();
   }
-  OnWake(0);
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sigaddset(&sa.sa_mask, SIGCONT);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+  errno = saved;
+}
+
+// Continued, perhaps after a SIGSTOP that no handler saw, while the shell had the terminal
+// in its own modes: ours again, and a repaint.
+void OnContinue(int) {
+  int saved = errno;
+  if (g_inRaw) TakeModes();
+  if (g_altScreen) Wake();
   errno = saved;
 }
 
@@ -108,35 +164,65 @@ void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
+  // The stop and continue handlers change the same modes: never one inside the other.
+  sigaddset(&sa.sa_mask, SIGCONT);
+  sigaddset(&sa.sa_mask, SIGTSTP);
   sa.sa_flags = flags;
   sigaction(sig, &sa, nullptr);
 }
 
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+int64_t MonotonicUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
 }  // namespace
 
-TerminalTraits DetectTraits(const char* term, const char* colorterm, const char* codeset) {
+TerminalTraits DetectTraits(const EnvLookup& env, const char* codeset) {
+  auto get = [&](const char* name) {
+    const char* v = env(name);
+    return std::string(v ? v : "");
+  };
   TerminalTraits t;
-  std::string termName = term ? term : "";
-  std::string ct = colorterm ? colorterm : "";
-  if (ct == "truecolor" || ct == "24bit") {
-    t.colours = ColourMode::TrueColour;
-  } else if (termName.find("256color") != std::string::npos) {
-    t.colours = ColourMode::Xterm256;
-  } else if (termName == "linux" || termName == "ansi" || termName == "cons25" ||
-             termName.rfind("vt", 0) == 0) {
+  std::string term = get("TERM"), ct = get("COLORTERM");
+  bool tmux = !get("TMUX").empty();
+  bool trueColourHost = !get("KONSOLE_VERSION").empty() || !get("KITTY_WINDOW_ID").empty() ||
+                        std::atoi(get("VTE_VERSION").c_str()) >= 3600;
+  bool xterm256Host = !get("XTERM_VERSION").empty() || tmux;
+  if (term == "linux" || term == "ansi" || term == "cons25" || StartsWith(term, "vt")) {
+    // The Linux console's own palette is the PC's.
     t.colours = ColourMode::Ansi8;
+  } else if (ct == "truecolor" || ct == "24bit" || term.find("direct") != std::string::npos ||
+             trueColourHost) {
+    t.colours = ColourMode::TrueColour;
+  } else if (term.find("256color") != std::string::npos || xterm256Host) {
+    t.colours = ColourMode::Xterm256;
   } else {
     t.colours = ColourMode::Ansi16;
   }
+  // Terminals known to erase in the current background colour; tmux does so whatever TERM says.
+  t.bce = tmux;
+  for (const char* family : {"xterm", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty",
+                             "kitty", "foot", "putty", "tmux", "wezterm", "st-", "iterm"})
+    if (StartsWith(term, family)) t.bce = true;
   std::string cs = codeset ? codeset : "";
   t.utf8 = cs == "UTF-8" || cs == "utf8" || cs == "UTF8";
   return t;
 }
 
-bool PosixTerminal::available() { return isatty(kIn) && isatty(kOut); }
+const char* PosixTerminal::unusable() {
+  if (!isatty(kIn) || !isatty(kOut)) return "needs a terminal on standard input and output";
+  const char* term = getenv("TERM");
+  if (!term || !*term || std::strcmp(term, "dumb") == 0)
+    return "needs a terminal that can place the cursor and show colours (TERM is unset or dumb)";
+  return nullptr;
+}
 
 PosixTerminal::PosixTerminal() {
-  traits_ = DetectTraits(getenv("TERM"), getenv("COLORTERM"), nl_langinfo(CODESET));
+  traits_ = DetectTraits([](const char* name) { return getenv(name); }, nl_langinfo(CODESET));
   if (g_wakePipe[0] < 0 && pipe(g_wakePipe) == 0) {
     for (int fd : g_wakePipe) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -162,8 +248,8 @@ void PosixTerminal::enter() {
   g_raw.c_cc[VMIN] = 1;
   g_raw.c_cc[VTIME] = 0;
 
-  Install(SIGWINCH, OnWake, SA_RESTART);
-  Install(SIGCONT, OnWake, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(sig, OnTerminate, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
@@ -171,7 +257,9 @@ void PosixTerminal::enter() {
   signal(SIGPIPE, SIG_IGN);
 
   tcsetattr(kIn, TCSAFLUSH, &g_raw);
-  WriteAll(kEnterModes, sizeof kEnterModes - 1);
+  WriteText(kSaveModes);
+  WriteText(kAltScreenOn);
+  WriteText(kSetModes);
   g_inRaw = 1;
   g_altScreen = 1;
   entered_ = true;
@@ -181,19 +269,20 @@ void PosixTerminal::leave() {
   if (!entered_) return;
   g_inRaw = 0;
   g_altScreen = 0;
-  WriteAll(kLeaveModes, sizeof kLeaveModes - 1);
+  WriteText(kResetModes);
+  WriteText(kAltScreenOff);
+  WriteText(kRestoreModes);
   if (g_haveSaved) tcsetattr(kIn, TCSAFLUSH, &g_saved);
   entered_ = false;
 }
 
-// For a child process: cooked mode, no mouse, autowrap and the cursor back; the alternate
-// screen stays, cleared, so that the child starts on a blank screen.
+// For a child process: the user's own modes; the alternate screen stays, so that the child
+// starts on the blank screen it is given.
 void PosixTerminal::suspend() {
   if (!entered_) return;
   g_inRaw = 0;
-  constexpr char kHandOver[] =
-      "\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b(B\x1b[?7h\x1b[?25h";
-  WriteAll(kHandOver, sizeof kHandOver - 1);
+  WriteText(kResetModes);
+  WriteText(kRestoreModes);
   if (g_haveSaved) tcsetattr(kIn, TCSAFLUSH, &g_saved);
   entered_ = false;
   suspended_ = true;
@@ -203,8 +292,9 @@ void PosixTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
   tcsetattr(kIn, TCSAFLUSH, &g_raw);
-  constexpr char kTakeBack[] = "\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h";
-  WriteAll(kTakeBack, sizeof kTakeBack - 1);
+  WriteText(kSaveModes);
+  WriteText(kSoftReset);
+  WriteText(kSetModes);
   g_inRaw = 1;
   entered_ = true;
 }
@@ -217,13 +307,23 @@ TermSize PosixTerminal::size() {
 }
 
 WaitResult PosixTerminal::wait(bool wantInput, int64_t timeoutUs) {
-  pollfd fds[2] = {{g_wakePipe[0], POLLIN, 0}, {kIn, POLLIN, 0}};
-  int n = wantInput ? 2 : 1;
-  timespec ts{};
-  ts.tv_sec = time_t(timeoutUs / 1'000'000);
-  ts.tv_nsec = long(timeoutUs % 1'000'000) * 1000;
-  int r = ppoll(fds, nfds_t(n), timeoutUs < 0 ? nullptr : &ts, nullptr);
-  if (r < 0) return errno == EINTR ? WaitResult::Resize : WaitResult::Hangup;
+  // The terminal is watched even when no input is wanted: a hangup ends a timed wait too.
+  pollfd fds[2] = {{g_wakePipe[0], POLLIN, 0}, {kIn, short(wantInput ? POLLIN : 0), 0}};
+  int64_t deadline = timeoutUs < 0 ? -1 : MonotonicUs() + timeoutUs;
+  int r;
+  for (;;) {
+    timespec ts{};
+    if (deadline >= 0) {
+      int64_t left = deadline - MonotonicUs();
+      if (left < 0) left = 0;
+      ts.tv_sec = time_t(left / 1'000'000);
+      ts.tv_nsec = long(left % 1'000'000) * 1000;
+    }
+    r = ppoll(fds, 2, deadline < 0 ? nullptr : &ts, nullptr);
+    // A signal's own wake-up byte tells whether it matters: one event for it, not two.
+    if (r >= 0 || errno != EINTR) break;
+  }
+  if (r < 0) return WaitResult::Hangup;
   if (r == 0) return WaitResult::Timeout;
   if (fds[0].revents & POLLIN) {
     char drain[64];
@@ -232,6 +332,7 @@ WaitResult PosixTerminal::wait(bool wantInput, int64_t timeoutUs) {
     return WaitResult::Resize;
   }
   if (fds[1].revents & POLLNVAL) return WaitResult::Hangup;
+  if (!wantInput && (fds[1].revents & (POLLHUP | POLLERR))) return WaitResult::Hangup;
   return WaitResult::Input;
 }
 

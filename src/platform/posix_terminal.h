@@ -3,6 +3,8 @@
 
 #include <termios.h>
 
+#include <functional>
+
 #include "platform/terminal.h"
 
 namespace platform {
@@ -12,8 +14,9 @@ class PosixTerminal : public Terminal {
   PosixTerminal();
   ~PosixTerminal() override;
 
-  // True when standard input and output are both a terminal.
-  static bool available();
+  // Why this program cannot run here (no terminal on standard input and output, or one that
+  // cannot place the cursor), or nullptr when it can.
+  static const char* unusable();
 
   void enter() override;
   void leave() override;
@@ -31,7 +34,9 @@ class PosixTerminal : public Terminal {
   bool suspended_ = false;
 };
 
-// Decided from the values of TERM, COLORTERM and the locale's character set.
-TerminalTraits DetectTraits(const char* term, const char* colorterm, const char* codeset);
+// Decided from the environment (TERM, COLORTERM and what terminals set to make themselves
+// known) and the locale's character set.
+using EnvLookup = std::function<const char*(const char*)>;
+TerminalTraits DetectTraits(const EnvLookup& env, const char* codeset);
 
 }  // namespace platform

@@ -12,6 +12,11 @@ class Speaker {
   virtual ~Speaker() = default;
   virtual void start(unsigned hz, int64_t atUs) = 0;
   virtual void stop(int64_t atUs) = 0;
+  // A run of tones with pauses between them begins and ends: a speaker that needs a device
+  // keeps it from the beginning to the end of the run, and lets it go soon after. Tones
+  // outside a run (a beep) take it for themselves.
+  virtual void beginRun(int64_t) {}
+  virtual void endRun(int64_t) {}
 };
 
 // No sound device: nothing happens, and nothing waits for it.
@@ -31,7 +36,10 @@ class FakeSpeaker : public Speaker {
   };
   void start(unsigned hz, int64_t atUs) override { changes.push_back({hz, atUs}); }
   void stop(int64_t atUs) override { changes.push_back({0, atUs}); }
+  void beginRun(int64_t atUs) override { runs.push_back({1, atUs}); }
+  void endRun(int64_t atUs) override { runs.push_back({0, atUs}); }
   std::vector<Change> changes;
+  std::vector<Change> runs;  // 1 begun, 0 ended
 };
 
 }  // namespace platform

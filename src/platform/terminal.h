@@ -20,6 +20,9 @@ enum class ColourMode { Ansi8, Ansi16, Xterm256, TrueColour };
 struct TerminalTraits {
   ColourMode colours = ColourMode::Ansi16;
   bool utf8 = true;
+  // An erase fills with the current background colour (not every terminal does: GNU screen
+  // by default erases to the terminal's own background).
+  bool bce = true;
 };
 
 enum class WaitResult { Input, Resize, Timeout, Hangup };
@@ -39,8 +42,8 @@ class Terminal {
   virtual TerminalTraits traits() const = 0;
   virtual TermSize size() = 0;
 
-  // Blocks until input is readable (when wantInput), the terminal was resized, or timeoutUs
-  // passed (timeoutUs < 0: no time limit).
+  // Blocks until input is readable (when wantInput), the terminal was resized or continued
+  // after a stop, it hung up, or timeoutUs passed (timeoutUs < 0: no time limit).
   virtual WaitResult wait(bool wantInput, int64_t timeoutUs) = 0;
   // Reads what is available without blocking: > 0 bytes read, 0 nothing there, -1 hung up.
   virtual ssize_t read(char* buf, size_t len) = 0;

@@ -51,8 +51,9 @@ bool Console::readInput() {
 // Terminal cells to screen cells; a press outside the screen is dropped, while a release or a
 // drag outside is kept at the nearest edge so that it still ends what the press began.
 bool Console::translate(Event& ev) {
+  // Nothing of the screen is shown: no key or click may act on what cannot be seen.
+  if (Renderer::tooSmall(size_)) return false;
   if (!IsMouse(ev.code)) return true;
-  if (Renderer::tooSmall(size_)) return false;  // nothing of the screen is shown to click on
   ev.col -= Renderer::colOffset(size_);
   ev.row -= Renderer::rowOffset(size_);
   if (TextScreen::inside(ev.col, ev.row)) return true;
@@ -115,19 +116,28 @@ void Console::delayUntil(int64_t deadline) {
   for (;;) {
     int64_t left = deadline - clock_.nowUs();
     if (left <= 0) break;
-    if (terminal_.wait(false, left) == platform::WaitResult::Resize) {
-      repaintAll();
-      render();
+    switch (terminal_.wait(false, left)) {
+      case platform::WaitResult::Resize:
+        repaintAll();
+        render();
+        break;
+      case platform::WaitResult::Hangup:
+        throw Hangup{};
+      default:
+        break;
     }
   }
   lastDeadlineUs_ = deadline;
 }
 
+// The beep sounds while the program goes on, so that a flood of refused keys does not queue
+// a tenth of a second each; a key refused while one sounds adds none.
 void Console::beep() {
-  int64_t t = timelineNow();
+  int64_t t = clock_.nowUs();
+  if (t < beepEndUs_) return;
+  beepEndUs_ = t + kBeepUs;
   speaker_->start(2000, t);
-  delayUntil(t + 100'000);
-  speaker_->stop(t + 100'000);
+  speaker_->stop(beepEndUs_);
 }
 
 void Console::flushKeyboard() {
@@ -136,10 +146,8 @@ void Console::flushKeyboard() {
   parser_.reset();
 }
 
-void Console::handOver() {
-  render();
-  terminal_.suspend();
-}
+// The child's blank screen is not drawn cell by cell: the console output clears it.
+void Console::handOver() { terminal_.suspend(); }
 
 void Console::takeBack() {
   terminal_.resume();
@@ -151,7 +159,17 @@ void Console::consoleColour(uint8_t attr) {
   terminal_.write(Renderer::sgr(attr, terminal_.traits().colours));
 }
 
-void Console::consoleClear() { terminal_.write("\x1b[H\x1b[2J"); }
+void Console::consoleClear() {
+  std::string out = "\x1b[H\x1b[2J";
+  if (!terminal_.traits().bce) {
+    // The erase left the terminal's own background: blanks in the colour, row by row.
+    platform::TermSize size = terminal_.size();
+    std::string blanks(size_t(size.cols), ' ');
+    for (int row = 1; row <= size.rows; ++row) out += "\x1b[" + std::to_string(row) + "H" + blanks;
+    out += "\x1b[H";
+  }
+  terminal_.write(out);
+}
 
 void Console::consoleLine(std::string_view text) {
   std::string out;

@@ -43,7 +43,7 @@ class Console {
   void delayUntil(int64_t deadlineUs);
   // The moment the next wait starts from: the end of the last one if that was just now.
   int64_t timelineNow();
-  // The toolkit's error beep.
+  // The toolkit's error beep: 2000 Hz for a tenth of a second, without waiting for it.
   void beep();
   // Discards every pending input byte and half-read sequence, without waiting.
   void flushKeyboard();
@@ -65,6 +65,7 @@ class Console {
 
   static constexpr int kEscWaitMs = 30;
   static constexpr int kDoubleClickMs = 400;
+  static constexpr int64_t kBeepUs = 100'000;
 
  private:
   bool readInput();
@@ -75,6 +76,7 @@ class Console {
   platform::NullSpeaker silent_;
   platform::Speaker* speaker_;
   int64_t lastDeadlineUs_ = -1'000'000'000;
+  int64_t beepEndUs_ = -1'000'000'000;
   TextScreen screen_;
   Renderer renderer_;
   InputParser parser_;

@@ -60,6 +60,23 @@ NarrowGlyph PcToNarrow(uint8_t ch) {
   if (ch == 127) return {'^', false};
   char c = kHighAscii[ch - 128];
   if (c != '\x01') return {c, false};
+  // Blocks and shades keep their shapes: solid where they are mostly ink, a checkerboard
+  // where they are half, a line at the edge where half a cell is filled.
+  switch (ch) {
+    case 176:
+    case 177:
+      return {'a', true};
+    case 178:
+    case 219:
+      return {' ', false, true};
+    case 220:
+      return {'s', true};  // lower half: scan line 9
+    case 223:
+      return {'o', true};  // upper half: scan line 1
+    case 221:
+    case 222:
+      return {'x', true};
+  }
   if (ch >= 176 && ch <= 223) return {kBoxDec[ch - 176], true};
   switch (ch) {
     case 241:

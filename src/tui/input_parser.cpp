@@ -250,8 +250,9 @@ size_t InputParser::parseEscape(size_t pos) {
     key(kEsc);
     return 1;
   }
-  if (c == ']' || c == '_' || c == '^' || c == 'X') {
-    // A string sequence, ended by BEL or ESC backslash.
+  if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+    // A string sequence (OSC, DCS, APC, PM, SOS), ended by BEL or ESC backslash. ESC P is
+    // never taken for Alt-Shift-P: a terminal's reply must not turn into keys.
     for (size_t i = pos + 2; i < buf_.size(); ++i) {
       if (buf_[i] == '\a') return i + 1 - pos;
       if (buf_[i] == '\x1b') {

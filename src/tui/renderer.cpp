@@ -64,6 +64,7 @@ void Renderer::setAttr(std::string& out, uint8_t attr) {
   // Bold for bright on 8-colour terminals can only be taken back by a reset.
   if (attr_ < 0 || traits_.colours == ColourMode::Ansi8) {
     out += sgr(attr, traits_.colours);
+    reverse_ = false;
   } else {
     out += "\x1b[";
     if (fg != oldFg) ColourParams(out, fg, false, traits_.colours);
@@ -91,6 +92,12 @@ void Renderer::moveTo(std::string& out, int col, int row) {
   curRow_ = row;
 }
 
+void Renderer::reverse(std::string& out, bool on) {
+  if (reverse_ == on) return;
+  out += on ? "\x1b[7m" : "\x1b[27m";
+  reverse_ = on;
+}
+
 void Renderer::glyph(std::string& out, uint8_t ch) {
   if (traits_.utf8) {
     if (dec_) {
@@ -101,6 +108,7 @@ void Renderer::glyph(std::string& out, uint8_t ch) {
     return;
   }
   NarrowGlyph g = PcToNarrow(ch);
+  reverse(out, g.inverse);
   if (g.decGraphics != dec_) {
     out += g.decGraphics ? "\x1b(0" : "\x1b(B";
     dec_ = g.decGraphics;
@@ -140,15 +148,17 @@ std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
       tooSmallShown_ = true;
       attr_ = -1;
       dec_ = false;
+      reverse_ = false;
       curCol_ = curRow_ = 0;
     }
     return out;
   }
   bool full = !valid_ || tooSmallShown_;
   if (full) {
-    // Everything outside the 80 x 25 screen is black.
+    // Everything outside the 80 x 25 screen is black where the terminal erases in colour.
     attr_ = -1;
     dec_ = false;
+    reverse_ = false;
     out += "\x1b(B";
     setAttr(out, 0);
     out += "\x1b[2J";
@@ -163,9 +173,10 @@ std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& c = screen.at(col, row);
       Cell& s = shown_[size_t((row - 1) * kScreenCols + col - 1)];
-      // After a clear the terminal holds black blanks: those need not be written.
+      // After a clear a terminal that erases in colour holds black blanks: those need not be
+      // written. Elsewhere the clear leaves the terminal's own background.
       if (!full && c == s) continue;
-      if (full && c.ch == ' ' && (c.attr & 0x70) == 0) {
+      if (full && traits_.bce && c.ch == ' ' && (c.attr & 0x70) == 0) {
         s = c;
         continue;
       }

@@ -37,6 +37,7 @@ class Renderer {
   void setAttr(std::string& out, uint8_t attr);
   void moveTo(std::string& out, int termCol, int termRow);
   void glyph(std::string& out, uint8_t ch);
+  void reverse(std::string& out, bool on);
 
   platform::TerminalTraits traits_;
   std::vector<Cell> shown_;
@@ -44,10 +45,11 @@ class Renderer {
   bool valid_ = false;
   bool tooSmallShown_ = false;
   // The terminal's pen: cursor position (1-based, 0 = unknown), attribute (-1 = unknown),
-  // and whether the DEC line-drawing set is selected.
+  // whether the DEC line-drawing set is selected, and whether reverse video is on.
   int curCol_ = 0, curRow_ = 0;
   int attr_ = -1;
   bool dec_ = false;
+  bool reverse_ = false;
 };
 
 }  // namespace tui

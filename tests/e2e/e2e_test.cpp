@@ -134,14 +134,15 @@ TEST(EndToEnd, ResizesAreHonouredAtOnce) {
   ASSERT_TRUE(
       s.waitFor([&] { return ScreenHas(s, "Warbalon needs a terminal of at least 80 x 25"); }));
   EXPECT_TRUE(ScreenHas(s, "60 x 20."));
-  s.send("\x1b[B");  // keys still work while it is too small
+  s.send("\x1b[B \r");  // keys typed under the notice act on nothing
+  s.settle(100);
   s.resize(100, 31);
   ASSERT_TRUE(s.waitFor([&] { return s.row(8).find("Main Menu") != std::string::npos; }))
       << "repainted whole, centred at (11, 4)";
   EXPECT_TRUE(s.cell(1, 1).ch == 0 || s.cell(1, 1).ch == U' ') << "black outside the screen";
   EXPECT_EQ(s.cell(1, 1).bg, 16);
   EXPECT_EQ(s.cell(11, 4).ch, U'\u2591');
-  EXPECT_EQ(s.cell(18, 12).bg, 248) << "the Down typed while small moved the highlight";
+  EXPECT_EQ(s.cell(18, 10).bg, 248) << "the highlight stayed on Configure Warbalon";
   // A press in the centred screen lands on the cell under it: Quit, at screen (10, 15).
   s.send("\x1b[<0;20;18M");
   EXPECT_TRUE(s.waitFor([&] { return s.row(28).find("Exit Warbalon.") != std::string::npos; }));
@@ -196,7 +197,7 @@ TEST(EndToEnd, AHelpFileThatIsNotWholeStopsWithRuntimeError100) {
 
 TEST(EndToEnd, TheDosShellRunsTheUsersShellAndComesBack) {
   PtyScreen s;
-  s.start(kBinary, {"SHELL=/nonexistent"});  // the shell comes from the user database
+  s.start(kBinary, {"SHELL=/bin/sh"});
   ASSERT_TRUE(ToMenu(s));
   ASSERT_TRUE(AnnoyOff(s));
   s.send("\x1b[4~\x1b[A");  // End, Up: DOS Shell

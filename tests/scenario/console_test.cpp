@@ -51,13 +51,13 @@ TEST_F(ConsoleTest, ATooSmallTerminalShowsOneLineAndIsRepaintedWhenLargeAgain) {
   screen().fill(176, 29);
   console.render();
   term.takeOutput();
-  term.resize(60, 20).bytes(Click(5, 5)).bytes("a").resize(80, 25).bytes("b");
-  EXPECT_EQ(console.nextEvent().code, 'a') << "no clicks on a screen that is not shown";
-  std::string msg = term.takeOutput();
+  std::string msg;
+  term.resize(60, 20).bytes(Click(5, 5)).bytes("a").then([&] { msg = term.takeOutput(); });
+  term.resize(80, 25).bytes("b");
+  EXPECT_EQ(console.nextEvent().code, 'b') << "no key or click acts on a screen not shown";
   EXPECT_NE(msg.find("Warbalon needs a terminal of at least 80 x 25; this one is\r\n60 x 20."),
             std::string::npos)
       << "wrapped at the terminal's width";
-  EXPECT_EQ(console.nextEvent().code, 'b');
   std::string out = term.takeOutput();
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "cleared and repainted whole";
   EXPECT_GT(out.size(), 2000u);

@@ -95,15 +95,24 @@ TEST_F(DosShellTest, AFailedStartShowsTheDosErrorBox) {
   }
 }
 
-TEST_F(DosShellTest, FromTheMenuWithTheLoginShell) {
+TEST_F(DosShellTest, FromTheMenuWithTheUsersShell) {
   ctx.settings.annoyOn = 0;
   child.code = 8;
+  child.shell = "/usr/bin/fish";
   send(End).send(Up).send(Enter);
   check([&] { EXPECT_NE(text(12, 1, 80).find("Error #8"), std::string::npos); });
   send(Enter).send(Down).send(Enter);
   app::RunMainMenu(ctx);
-  EXPECT_EQ(child.ran, platform::LoginShell());
-  EXPECT_FALSE(child.ran.empty());
+  EXPECT_EQ(child.ran, "/usr/bin/fish");
+}
+
+TEST(DosShell, TheShellTheUserChose) {
+  std::string login = platform::UserShell(nullptr);
+  EXPECT_EQ(login[0], '/');
+  EXPECT_EQ(platform::UserShell("/usr/bin/zsh"), "/usr/bin/zsh");
+  EXPECT_EQ(platform::UserShell("/no/such/shell"), "/no/such/shell") << "its start fails later";
+  for (const char* relative : {"", "zsh", "./bash"})
+    EXPECT_EQ(platform::UserShell(relative), login);
 }
 
 TEST(DosErrors, FromErrno) {

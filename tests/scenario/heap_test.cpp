@@ -119,6 +119,7 @@ TEST_F(HeapTest, EveryDialogOpenedAndClosedAThousandTimesLeavesTheHeapWhereItWas
       ctx.FlushKeyboard();
       term.takeOutput();
       speaker.changes.clear();
+      speaker.runs.clear();
       // Keys an annoyance did not read would spill into the next round.
       ASSERT_TRUE(term.scriptDone());
     };

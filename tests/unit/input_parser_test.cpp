@@ -101,10 +101,13 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
     V codes;
   };
   const Case cases[] = {
-      {{"\x1b[99~x"}, {'x'}},                    // unknown key number
-      {{"\x1b[?1;2cx"}, {'x'}},                  // device attributes reply
-      {{"\x1b[I\x1b[Ox"}, {'x'}},                // focus reports
-      {{"\x1b]0;title\x07x"}, {'x'}},            // a string sequence
+      {{"\x1b[99~x"}, {'x'}},            // unknown key number
+      {{"\x1b[?1;2cx"}, {'x'}},          // device attributes reply
+      {{"\x1b[I\x1b[Ox"}, {'x'}},        // focus reports
+      {{"\x1b]0;title\x07x"}, {'x'}},    // a string sequence
+      {{"\x1bP1$r0;1m\x1b\\x"}, {'x'}},  // a DCS reply is no Alt-P
+      {{"\x1bP>|XTerm(", "379)\x1b", "\\x"}, {'x'}},
+      {{"\x1bP" + std::string(9000, '1'), "15\x1b\\x"}, {'x'}},
       {{"\x1b[200~rm -rf\r\x1b[201~x"}, {'x'}},  // bracketed paste
       {{"\x1b[200~abc", "def\x1b[2", "01~x"}, {'x'}},
       {{"\x1b[12\x03"}, {3}},  // broken by a control: the control survives

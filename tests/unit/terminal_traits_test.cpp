@@ -1,30 +1,76 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/posix_terminal.h"
 
 using platform::ColourMode;
 
-TEST(TerminalTraits, ColourModeAndCharacterSet) {
+TEST(TerminalTraits, ColourModeEraseAndCharacterSet) {
   struct Case {
-    const char* term;
-    const char* colorterm;
+    std::map<std::string, std::string> env;
     const char* codeset;
     ColourMode colours;
+    bool bce;
     bool utf8;
   };
   const Case cases[] = {
-      {"xterm-256color", nullptr, "UTF-8", ColourMode::Xterm256, true},
-      {"tmux-256color", "", "UTF-8", ColourMode::Xterm256, true},
-      {"xterm", nullptr, "UTF-8", ColourMode::Ansi16, true},
-      {"xterm-256color", "truecolor", "UTF-8", ColourMode::TrueColour, true},
-      {"screen", "24bit", "ANSI_X3.4-1968", ColourMode::TrueColour, false},
-      {"linux", nullptr, "UTF-8", ColourMode::Ansi8, true},
-      {"vt100", nullptr, "ISO-8859-1", ColourMode::Ansi8, false},
-      {nullptr, nullptr, nullptr, ColourMode::Ansi16, false},
+      {{{"TERM", "xterm-256color"}}, "UTF-8", ColourMode::Xterm256, true, true},
+      {{{"TERM", "tmux-256color"}, {"COLORTERM", ""}}, "UTF-8", ColourMode::Xterm256, true, true},
+      // xterm's own default TERM names 8 colours, but xterm makes itself known.
+      {{{"TERM", "xterm"}}, "UTF-8", ColourMode::Ansi16, true, true},
+      {{{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}},
+       "UTF-8",
+       ColourMode::Xterm256,
+       true,
+       true},
+      {{{"TERM", "xterm"}, {"VTE_VERSION", "7006"}}, "UTF-8", ColourMode::TrueColour, true, true},
+      {{{"TERM", "xterm"}, {"VTE_VERSION", "3405"}}, "UTF-8", ColourMode::Ansi16, true, true},
+      {{{"TERM", "xterm-kitty"}, {"KITTY_WINDOW_ID", "1"}},
+       "UTF-8",
+       ColourMode::TrueColour,
+       true,
+       true},
+      {{{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+       "UTF-8",
+       ColourMode::TrueColour,
+       true,
+       true},
+      // GNU screen erases to the terminal's own background; tmux under TERM=screen does not.
+      {{{"TERM", "screen"}}, "UTF-8", ColourMode::Ansi16, false, true},
+      {{{"TERM", "screen.xterm-256color"}}, "UTF-8", ColourMode::Xterm256, false, true},
+      {{{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}},
+       "UTF-8",
+       ColourMode::Xterm256,
+       true,
+       true},
+      {{{"TERM", "screen"}, {"COLORTERM", "24bit"}},
+       "ANSI_X3.4-1968",
+       ColourMode::TrueColour,
+       false,
+       false},
+      // The Linux console's palette is the PC's, whatever leaked into the environment.
+      {{{"TERM", "linux"}, {"XTERM_VERSION", "XTerm(379)"}},
+       "UTF-8",
+       ColourMode::Ansi8,
+       true,
+       true},
+      {{{"TERM", "vt100"}}, "ISO-8859-1", ColourMode::Ansi8, false, false},
+      {{}, nullptr, ColourMode::Ansi16, false, false},
   };
   for (const Case& c : cases) {
-    platform::TerminalTraits t = platform::DetectTraits(c.term, c.colorterm, c.codeset);
-    EXPECT_EQ(t.colours, c.colours) << (c.term ? c.term : "(none)");
-    EXPECT_EQ(t.utf8, c.utf8) << (c.term ? c.term : "(none)");
+    platform::TerminalTraits t = platform::DetectTraits(
+        [&](const char* name) -> const char* {
+          auto it = c.env.find(name);
+          return it == c.env.end() ? nullptr : it->second.c_str();
+        },
+        c.codeset);
+    std::string what = c.env.count("TERM") ? c.env.at("TERM") : "(no TERM)";
+    for (const auto& [k, v] : c.env)
+      if (k != "TERM") what += " " + k + "=" + v;
+    EXPECT_EQ(t.colours, c.colours) << what;
+    EXPECT_EQ(t.bce, c.bce) << what;
+    EXPECT_EQ(t.utf8, c.utf8) << what;
   }
 }
