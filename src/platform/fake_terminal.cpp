@@ -24,6 +24,11 @@ FakeTerminal& FakeTerminal::resize(int cols, int rows) {
   return *this;
 }
 
+FakeTerminal& FakeTerminal::hangup() {
+  script_.push_back({Kind::Hangup, {}, 0, {}, {}});
+  return *this;
+}
+
 std::string FakeTerminal::takeOutput() {
   std::string s;
   s.swap(out_);
@@ -72,6 +77,8 @@ WaitResult FakeTerminal::runStep(bool wantInput, int64_t timeoutUs) {
         size_ = s.size;
         script_.pop_front();
         return WaitResult::Resize;
+      case Kind::Hangup:
+        return WaitResult::Hangup;
       case Kind::Bytes:
         if (!wantInput) break;
         // A timed wait for input ends before a burst that comes later than the timeout.

@@ -24,6 +24,8 @@ class FakeTerminal : public Terminal {
   // A step that happens while the program sits in a timed wait (or waits for input).
   FakeTerminal& duringWait(std::function<void()> action);
   FakeTerminal& resize(int cols, int rows);
+  // The terminal goes away, noticed by the next wait of any kind.
+  FakeTerminal& hangup();
   // Bytes put straight into the type-ahead buffer, readable without waiting.
   void typeAhead(const std::string& data) { pending_ += data; }
 
@@ -49,7 +51,7 @@ class FakeTerminal : public Terminal {
   void write(std::string_view bytes) override { out_.append(bytes); }
 
  private:
-  enum class Kind { Bytes, Check, DuringWait, Resize };
+  enum class Kind { Bytes, Check, DuringWait, Resize, Hangup };
   struct Step {
     Kind kind;
     std::string data;

@@ -72,7 +72,8 @@ uint8_t DosAttributes(const std::string& name, bool directory, bool regular, boo
   uint8_t a = 0;
   if (directory) a |= kDirectory;
   if (!name.empty() && name[0] == '.' && name != "..") a |= kHidden;
-  if (!writable) a |= kReadOnly;
+  // DOS has no read-only folders: one the user cannot write to is still a folder to list.
+  if (!writable && !directory) a |= kReadOnly;
   if (!directory && !regular) a |= kSystem;
   if (regular) a |= kArchive;
   return a;

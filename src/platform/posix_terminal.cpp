@@ -125,18 +125,24 @@ void OnStop(int) {
   GiveBack();
   g_inRaw = 0;
   g_altScreen = 0;
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t tstp;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  // The signal is blocked inside its own handler: unblocked, it stops us here.
-  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  raise(SIGTSTP);
-  sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  // The kernel does not stop an orphaned process group (ours, when we lead our session, as
+  // under tmux or screen) for SIGTSTP: there SIGSTOP does it.
+  if (getpgrp() == getsid(0)) {
+    raise(SIGSTOP);
+  } else {
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    // The signal is blocked inside its own handler: unblocked, it stops us here.
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+  }
   g_inRaw = wasRaw;
   g_altScreen = wasAlt;
-  // SIGCONT is held until this handler returns. Where none came (an orphaned process group is
-  // not stopped), the terminal is taken back here.
+  // SIGCONT is held until this handler returns. Where none came (the stop was refused), the
+  // terminal is taken back here.
   sigset_t pending;
   if (sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) {
     if (wasRaw) TakeModes();

@@ -70,6 +70,7 @@ DirectoryList::DirectoryList(Console& console, platform::Files& files)
     : PickList(console), files_(files) {
   setTagging(false);
   setColumnWidth(15);
+  setMarkCut(true);
 }
 
 void DirectoryList::read(const std::string& mask, uint8_t attrMask) {

@@ -53,9 +53,11 @@ int PickList::page() const {
   return l.rows * l.fullCols;
 }
 
-void PickList::drawEntry(int32_t index, int col, int row, int width, bool lit) {
+void PickList::drawEntry(int32_t index, int col, int row, int width, bool lit, bool whole) {
   std::string cell = index < count() ? cellText(index) : std::string();
+  bool cut = int(cell.size()) > width;
   cell.resize(size_t(width), ' ');
+  if (cut && whole && markCut_ && width > 1) cell.back() = '\xaf';  // »
   window_.write(col, row, cell, index < count() ? cellAttr(index, lit) : normal_);
 }
 
@@ -64,12 +66,12 @@ void PickList::draw() {
   for (int c = 0; c < l.fullCols; ++c)
     for (int r = 0; r < l.rows; ++r) {
       int32_t i = first_ + c * l.rows + r;
-      drawEntry(i, 1 + c * l.fullWidth, 1 + r, l.fullWidth, i == cur_);
+      drawEntry(i, 1 + c * l.fullWidth, 1 + r, l.fullWidth, i == cur_, true);
     }
   if (l.partWidth > 0)
     for (int r = 0; r < l.rows; ++r)
       drawEntry(first_ + l.fullCols * l.rows + r, 1 + l.fullCols * l.fullWidth, 1 + r, l.partWidth,
-                false);
+                false, false);
   drawScrollBars();
   drawExtras();
 }

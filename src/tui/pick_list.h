@@ -21,6 +21,8 @@ class PickList {
   Window& window() { return window_; }
   void setColumnWidth(int w) { columnWidth_ = w; }
   void setTagging(bool on) { tagging_ = on; }
+  // An entry cut to its column ends in a mark.
+  void setMarkCut(bool on) { markCut_ = on; }
   void setEntryColours(uint8_t normal, uint8_t bar) { normal_ = normal, bar_ = bar; }
 
   // Opens the window and runs until the user closes the list; returns the code that closed it:
@@ -55,7 +57,7 @@ class PickList {
   Layout layout() const;
   int page() const;
   void moveTo(int32_t index);
-  void drawEntry(int32_t index, int col, int row, int width, bool lit);
+  void drawEntry(int32_t index, int col, int row, int width, bool lit, bool whole);
   void drawScrollBars();
   int32_t entryAt(int col, int row, bool& inPartial) const;
   bool scrollBarClick(const Event& ev);
@@ -65,6 +67,7 @@ class PickList {
   Window window_;
   StringList* list_ = nullptr;
   int columnWidth_ = 20;
+  bool markCut_ = false;
   bool tagging_ = true;
   uint8_t normal_, bar_;
   int32_t first_ = 0;

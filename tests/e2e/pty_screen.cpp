@@ -1,5 +1,6 @@
 #include "pty_screen.h"
 
+#include <dirent.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 
 #include "tui/glyphs.h"
 
@@ -110,8 +112,82 @@ bool PtyScreen::pump(int timeoutMs) {
   ssize_t n = read(master_, buf, sizeof buf);
   if (n <= 0) return false;
   output_.append(buf, size_t(n));
-  vterm_input_write(vt_, buf, size_t(n));
+  feed(buf, size_t(n));
   return true;
+}
+
+void PtyScreen::feed(const char* data, size_t len) {
+  if (!noBce) {
+    vterm_input_write(vt_, data, len);
+    return;
+  }
+  std::string in = held_ + std::string(data, len);
+  held_.clear();
+  VTermState* state = vterm_obtain_state(vt_);
+  size_t done = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\x1b') continue;
+    if (i + 1 >= in.size()) {
+      held_ = in.substr(i);
+      in.resize(i);
+      break;
+    }
+    if (in[i + 1] != '[') continue;
+    size_t f = i + 2;
+    while (f < in.size() && !(in[f] >= 0x40 && in[f] <= 0x7e)) ++f;
+    if (f >= in.size()) {
+      held_ = in.substr(i);
+      in.resize(i);
+      break;
+    }
+    char final = in[f];
+    if (final != 'J' && final != 'K' && final != 'X') continue;
+    // An erase: done in the default background, then the pen's colour put back.
+    vterm_input_write(vt_, in.data() + done, i - done);
+    VTermValue bg;
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    vterm_input_write(vt_, "\x1b[49m", 5);
+    vterm_input_write(vt_, in.data() + i, f + 1 - i);
+    if (VTERM_COLOR_IS_INDEXED(&bg.color) && !VTERM_COLOR_IS_DEFAULT_BG(&bg.color)) {
+      std::string sgr = "\x1b[48;5;" + std::to_string(bg.color.indexed.idx) + "m";
+      vterm_input_write(vt_, sgr.data(), sgr.size());
+    }
+    done = f + 1;
+    i = f;
+  }
+  if (done < in.size()) vterm_input_write(vt_, in.data() + done, in.size() - done);
+}
+
+void PtyScreen::setModes(const termios& t) { tcsetattr(master_, TCSANOW, &t); }
+
+bool PtyScreen::stopped() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t p = s.rfind(')');
+  return p != std::string::npos && p + 2 < s.size() && (s[p + 2] == 'T' || s[p + 2] == 't');
+}
+
+std::vector<pid_t> PtyScreen::children() const {
+  std::vector<pid_t> out;
+  std::string base = "/proc/" + std::to_string(pid_) + "/task/";
+  if (DIR* d = opendir(base.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream in(base + e->d_name + "/children");
+      pid_t c;
+      while (in >> c) out.push_back(c);
+    }
+    closedir(d);
+  }
+  return out;
+}
+
+size_t PtyScreen::count(const std::string& bytes, size_t from) const {
+  size_t n = 0;
+  for (size_t p = output_.find(bytes, from); p != std::string::npos;
+       p = output_.find(bytes, p + bytes.size()))
+    ++n;
+  return n;
 }
 
 bool PtyScreen::waitFor(const std::function<bool()>& done, int timeoutMs) {

@@ -47,8 +47,19 @@ class PtyScreen {
   ScreenCell cell(int col, int row) const;
   const std::string& output() const { return output_; }
   termios modes() const;
+  // Sets the terminal's modes from this side, as a shell does while the program is stopped.
+  void setModes(const termios& t);
   pid_t pid() const { return pid_; }
+  // The process is stopped (job control), as /proc tells.
+  bool stopped() const;
+  // The program's own children.
+  std::vector<pid_t> children() const;
+  // How many times the output so far holds the bytes.
+  size_t count(const std::string& bytes, size_t from = 0) const;
 
+  // The emulator erases to its own default background instead of the current colour, as GNU
+  // screen does by default. Set before start.
+  bool noBce = false;
   bool cursorVisible = true;
   bool altScreen = false;
   int mouseMode = 0;
@@ -56,6 +67,7 @@ class PtyScreen {
 
  private:
   bool pump(int timeoutMs);
+  void feed(const char* data, size_t len);
 
   int cols_, rows_;
   int master_ = -1;
@@ -64,4 +76,5 @@ class PtyScreen {
   VTerm* vt_;
   VTermScreen* screen_;
   std::string output_;
+  std::string held_;  // the start of a sequence split across reads (noBce)
 };

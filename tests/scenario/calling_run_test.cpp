@@ -137,6 +137,17 @@ TEST_F(CallingRunTest, ThreeNamesCountUpAndPauseFiveSecondsBetween) {
     if (c.hz == 0) tones += c.atUs - last, last = c.atUs;
   EXPECT_EQ(speaker.changes.back().atUs, clock.nowUs());
   EXPECT_EQ(clock.nowUs() - start, tones) << "tone lengths plus the two pauses";
+  // The device is taken once for the whole run, pauses included.
+  EXPECT_EQ(speaker.runs, (std::vector<Change>{{1, start}, {0, clock.nowUs()}}));
+}
+
+TEST_F(CallingRunTest, AHangupEndsTheRunAtOnce) {
+  ctx.settings.callDuration = 30;
+  select({"Bluejay", "Owl"});
+  term.duringWait([] {}).hangup();
+  int64_t start = clock.nowUs();
+  EXPECT_THROW(calling::CallBirds(ctx), tui::Hangup);
+  EXPECT_LT(clock.nowUs() - start, 1'300'000) << "the run went on after the hangup";
 }
 
 TEST_F(CallingRunTest, EachNamesTonesDependOnlyOnTheTimeOfDayAtItsReseed) {

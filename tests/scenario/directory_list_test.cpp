@@ -192,6 +192,32 @@ TEST_F(FileListTest, ResizesAndZooms) {
   annoy::AnnoyingFileList(ctx);
 }
 
+TEST_F(FileListTest, AFolderShowsWhateverItsPermissionsAndACutNameIsMarked) {
+  mkdir((root_ + "/shared").c_str(), 0555);  // no one may write to it
+  Touch(root_ + "/a-rather-long-file-name.txt", 10, 0);
+  send(Enter);
+  check([&] {
+    std::vector<std::string> names = shown();
+    std::vector<std::string> dirs(names.begin() + 1, names.begin() + 4);
+    std::sort(dirs.begin(), dirs.end());
+    EXPECT_EQ(dirs, (std::vector<std::string>{"empty", "shared", "sub"}));
+    EXPECT_NE(find(names, "a-rather-long-\xaf"), -1) << "15 columns, the last a mark";
+  });
+  std::string details;
+  for (int i = 0; i < 11; ++i) {
+    send(Down);
+    check([&] {
+      std::string d = text(kDetailsRow, 11, 70);
+      if (d.find("a-rather") != std::string::npos) details = d;
+    });
+  }
+  send(Esc);
+  annoy::AnnoyingFileList(ctx);
+  EXPECT_NE(details.find("a-rather-long-file-name.txt"), std::string::npos)
+      << "the details line shows the whole name: " << details;
+  chmod((root_ + "/shared").c_str(), 0755);
+}
+
 TEST(DirectoryList, DetailsLineFitsAndNamesBecomePcText) {
   tui::DirectoryList::Entry e;
   e.e = {"x", platform::kArchive, 0, 0, 1234567890123ull};
@@ -208,6 +234,7 @@ TEST(DirectoryList, AttributesFromTheKindOfFile) {
   EXPECT_EQ(DosAttributes("dir", true, false, true), 16);
   EXPECT_EQ(DosAttributes(".dir", true, false, true), 18);
   EXPECT_EQ(DosAttributes("..", true, false, true), 16);
+  EXPECT_EQ(DosAttributes("..", true, false, false), 16) << "a folder is never read-only";
   EXPECT_EQ(DosAttributes("f", false, true, true), 32);
   EXPECT_EQ(DosAttributes("f", false, true, false), 33);
   EXPECT_EQ(DosAttributes(".f", false, false, true), 6);

@@ -77,6 +77,50 @@ TEST(Renderer, NarrowTerminalsDrawBoxesWithDecLineDrawing) {
   EXPECT_NE(out.find("\x1b(0lqk\x1b(BA"), std::string::npos);
 }
 
+TEST(Renderer, NarrowTerminalsKeepTheShapesOfBlocksAndShades) {
+  struct Case {
+    uint8_t ch;
+    const char* want;  // the bytes for the cell, after the colours
+  };
+  const Case cases[] = {
+      {219, "\x1b[7m "},  // full block: a blank in reverse
+      {178, "\x1b[7m "},  // dark shade: mostly ink
+      {177, "\x1b(0a"},   // medium shade: the checkerboard
+      {176, "\x1b(0a"},   // light shade
+      {220, "\x1b(0s"},   // lower half: a line at the foot of the cell
+      {223, "\x1b(0o"},   // upper half: a line at its top
+      {'A', "A"},
+  };
+  for (const Case& c : cases) {
+    tui::TextScreen s;
+    s.fill(' ', 0x1A);
+    tui::Renderer r({ColourMode::Ansi16, false});
+    Frame(r, s);
+    s.put(5, 5, c.ch, 0x1A);
+    std::string out = Frame(r, s);
+    EXPECT_EQ(out, std::string("\x1b[5;5H") + c.want) << int(c.ch);
+  }
+  // Reverse video is taken back for the next cell, and a colour change keeps it right.
+  tui::TextScreen s;
+  tui::Renderer r({ColourMode::Ansi16, false});
+  Frame(r, s);
+  s.write(1, 1,
+          "\xdb"
+          "B",
+          0x1A);
+  EXPECT_EQ(Frame(r, s), "\x1b[1;1H\x1b[92;44m\x1b[7m \x1b[27mB");
+}
+
+TEST(Renderer, WithoutColourEraseBlackBlanksAreWritten) {
+  tui::TextScreen s;  // all black blanks
+  s.put(1, 1, 'X', 0x1F);
+  tui::Renderer bce({ColourMode::Ansi16, true, true});
+  tui::Renderer noBce({ColourMode::Ansi16, true, false});
+  std::string a = Frame(bce, s), b = Frame(noBce, s);
+  EXPECT_LT(a.size(), 100u) << "the clear paints the black";
+  EXPECT_GT(b.size(), a.size() + 1999) << "every cell written";
+}
+
 TEST(Renderer, PlacesTheScreenCentredAndExplainsATooSmallTerminal) {
   tui::TextScreen s;
   s.put(1, 1, 'X', 0x1F);

@@ -1,0 +1,312 @@
+// The built program under what a user's machine does to it: job control, terminals that erase
+// in their own colour or cannot place the cursor, a shell that leaves odd modes, a hangup in a
+// timed wait, floods of keys, and a sound device that is missing or stuck.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "menu_driver.h"
+#include "pty_screen.h"
+#include "terminal_checks.h"
+
+namespace {
+
+const std::string kBinary = WARBALON_BINARY;
+const std::string kSaveModes = "\x1b[?7;25;1000;1002;1006;1036;2004s";
+const std::string kRestoreModes = "\x1b[?7;25;1000;1002;1006;1036;2004r";
+
+bool Raw(const PtyScreen& s) { return !(s.modes().c_lflag & (ICANON | ECHO)); }
+
+// Every cell of the 80 x 25 screen as the emulator holds it.
+std::vector<ScreenCell> Cells(const PtyScreen& s) {
+  std::vector<ScreenCell> out;
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) out.push_back(s.cell(c, r));
+  return out;
+}
+
+// What a person sees of a cell: a blank's foreground colour does not show.
+bool Looks(const ScreenCell& a, const ScreenCell& b) {
+  char32_t x = a.ch ? a.ch : U' ', y = b.ch ? b.ch : U' ';
+  return x == y && a.bg == b.bg && (x == U' ' || a.fg == b.fg);
+}
+
+bool Same(const std::vector<ScreenCell>& a, const std::vector<ScreenCell>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!Looks(a[i], b[i])) return false;
+  return a.size() == b.size();
+}
+
+int DefaultBackgroundCells(const PtyScreen& s) {
+  int n = 0;
+  for (const ScreenCell& c : Cells(s)) n += c.bg == -1;
+  return n;
+}
+
+// A shell of the test's own, so that what it does is known.
+struct Script {
+  std::string path;
+  explicit Script(const std::string& body) {
+    path = "/tmp/warbalon-shell-" + std::to_string(getpid()) + ".sh";
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0755);
+  }
+  ~Script() { std::remove(path.c_str()); }
+};
+
+// Into the DOS shell from the menu, with Annoy off.
+bool ToShell(PtyScreen& s) {
+  if (!ToMenu(s) || !AnnoyOff(s)) return false;
+  s.send("\x1b[4~\x1b[A");  // End, Up: DOS Shell
+  if (!s.waitForText(25, "Shell to DOS.")) return false;
+  s.send("\r");
+  return s.waitForText(1, "DOS Shell:  Type EXIT to return to Warbalon");
+}
+
+TEST(Host, JobControlStopsOnceAndContinuesWithTheTerminalTakenBack) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.settle(100);
+
+  // kill -TSTP from outside: the terminal once given back, and a real stop.
+  size_t from = s.output().size();
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000)) << "it never stopped";
+  s.settle(200);
+  ExpectTerminalRestored(s);
+  EXPECT_EQ(s.count("\x1b[?1049l", from), 1u);
+  size_t stoppedAt = s.output().size();
+  s.settle(200);
+  EXPECT_EQ(s.output().size(), stoppedAt) << "nothing written while stopped";
+
+  // fg: raw again, one repaint, and the keys work.
+  s.signal(SIGCONT);
+  ASSERT_TRUE(
+      s.waitFor([&] { return s.altScreen && s.row(5).find("Main Menu") != std::string::npos; }));
+  s.settle(200);
+  EXPECT_TRUE(Raw(s));
+  EXPECT_EQ(s.count("\x1b[2J", stoppedAt), 1u) << "one repaint";
+  s.send("\x1b[B");
+  EXPECT_TRUE(s.waitFor([&] { return s.cell(8, 9).bg == 248; })) << "Down moved to Select Bird(s)";
+
+  // SIGSTOP, which no handler sees; the shell puts its own cooked modes on the terminal.
+  s.signal(SIGSTOP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+  termios cooked = s.modes();
+  cooked.c_lflag |= ICANON | ECHO;
+  s.setModes(cooked);
+  from = s.output().size();
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000)) << "still cooked after SIGCONT";
+  s.settle(200);
+  EXPECT_EQ(s.count("\x1b[2J", from), 1u);
+  s.send("\x1b[B");
+  EXPECT_TRUE(s.waitFor([&] { return s.cell(8, 11).bg == 248; })) << "a key goes through at once";
+}
+
+TEST(Host, AResizeRepaintsOnce) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.settle(100);
+  size_t from = s.output().size();
+  s.resize(80, 26);
+  s.settle(300);
+  EXPECT_EQ(s.count("\x1b[2J", from), 1u);
+  EXPECT_EQ(s.count("Set Warbalon's Parameters", from), 1u) << "the status bar written once";
+}
+
+TEST(Host, TheUsersModesComeBackAsTheyWere) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.send("\x1b[4~");
+  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+  int code = -1;
+  ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+  EXPECT_EQ(code, 0);
+  ExpectTerminalRestored(s);
+  const std::string& out = s.output();
+  // Saved before any is changed, put back after the last change, and Alt never switched off.
+  EXPECT_LT(out.find(kSaveModes), out.find("\x1b[?1036h"));
+  EXPECT_GT(out.rfind(kRestoreModes), out.rfind("\x1b[?1036h"));
+  EXPECT_GT(out.rfind(kRestoreModes), out.rfind("\x1b[?2004h"));
+  EXPECT_EQ(out.find("\x1b[?1036l"), std::string::npos);
+}
+
+TEST(Host, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  for (const char* term : {"TERM=dumb", "TERM"}) {  // "TERM" alone: unset
+    PtyScreen s;
+    s.start(kBinary, {term});
+    EXPECT_EQ(s.waitExit(), 2) << term;
+    EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << term;
+    EXPECT_NE(s.row(1).find("warbalon: needs a terminal that can place the cursor"),
+              std::string::npos)
+        << term;
+  }
+}
+
+TEST(Host, ADcsStringIsSwallowedWhole) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(3).find("Set Options") != std::string::npos; }));
+  s.settle(100);
+  std::vector<ScreenCell> before = Cells(s);
+  s.send("\x1bP1$r0;1m\x1b\\");
+  s.send("\x1bP>|XTerm(379)\x1b\\");
+  s.send("\x1bP10\x1b\\");
+  s.settle(200);
+  EXPECT_TRUE(Same(before, Cells(s))) << "the call duration or the focus changed";
+}
+
+TEST(Host, TheShellGetsOnlyTheTerminalAndDoesNotOutliveTheProgram) {
+  // A descriptor the program itself inherited, without close-on-exec.
+  int inherited = open("/dev/null", O_RDONLY);
+  ASSERT_GE(inherited, 3);
+  PtyScreen s;
+  s.start(kBinary, {"SHELL=/bin/sh"});
+  close(inherited);
+  ASSERT_TRUE(ToShell(s));
+  std::vector<pid_t> kids;
+  ASSERT_TRUE(s.waitFor([&] { return !(kids = s.children()).empty(); }));
+  ASSERT_EQ(kids.size(), 1u);
+  char link[256];
+  std::string mine = "/proc/" + std::to_string(s.pid()) + "/fd/" + std::to_string(inherited);
+  ssize_t n = readlink(mine.c_str(), link, sizeof link - 1);
+  ASSERT_GT(n, 0) << "the program should hold the inherited descriptor";
+  std::string dir = "/proc/" + std::to_string(kids[0]) + "/fd";
+  s.settle(200);
+  std::vector<std::string> targets;
+  for (int fd = 0; fd < 256; ++fd) {
+    n = readlink((dir + "/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n > 0) targets.push_back(std::to_string(fd) + " " + std::string(link, size_t(n)));
+  }
+  ASSERT_GE(targets.size(), 3u);
+  for (const std::string& t : targets)
+    EXPECT_TRUE(t.find("/dev/pts/") != std::string::npos || t.find("/dev/tty") != std::string::npos)
+        << "the shell inherited " << t;
+
+  s.signal(SIGTERM);
+  EXPECT_EQ(s.waitExit(), 128 + SIGTERM);
+  EXPECT_NE(access(("/proc/" + std::to_string(kids[0])).c_str(), F_OK), 0)
+      << "the shell outlived the program";
+  ExpectTerminalRestored(s);
+}
+
+TEST(Host, AShellThatLeavesOddModesDoesNotGarbleTheScreen) {
+  // A scroll region with origin mode, insert mode, and the line-drawing set shifted in.
+  Script shell("printf '\\033[5;10r\\033[?6h\\033[4h\\033)0\\016'");
+  PtyScreen s;
+  s.start(kBinary, {"SHELL=" + shell.path});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s));
+  s.send("\x1b[4~\x1b[A");
+  ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
+  s.settle(100);
+  std::vector<ScreenCell> before = Cells(s);
+  size_t from = s.output().size();
+  s.send("\r");
+  ASSERT_TRUE(s.waitFor([&] { return s.count("\x1b[2J", from) >= 2; }));  // blank, then back
+  s.settle(300);
+  EXPECT_TRUE(Same(before, Cells(s))) << "the menu screen came back garbled";
+  // The shell's blank and reminder: one clear, not the screen cell by cell.
+  const std::string reminder = "DOS Shell:  Type EXIT to return to Warbalon";
+  size_t at = s.output().find(reminder, from);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_LT(at + reminder.size() - from, 400u);
+}
+
+TEST(Host, WithoutColourEraseEveryCellShowsItsColour) {
+  Script shell("sleep 1");
+  PtyScreen s;
+  s.noBce = true;
+  s.start(kBinary, {"TERM=screen", "SHELL=" + shell.path});
+  ASSERT_TRUE(s.waitForText(6, "Warbalon"));
+  s.settle(100);
+  EXPECT_EQ(DefaultBackgroundCells(s), 0) << "in the title window";
+  ASSERT_TRUE(ToShell(s));
+  s.settle(100);
+  EXPECT_EQ(DefaultBackgroundCells(s), 0) << "on the shell's blank screen";
+  ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+  s.settle(200);
+  EXPECT_EQ(DefaultBackgroundCells(s), 0) << "in the menu after the shell";
+}
+
+TEST(Host, AFloodOfRefusedKeysIsBehindTheProgramAtOnce) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(3).find("Set Options") != std::string::npos; }));
+  // Each letter is refused by the call duration field and would sound a beep.
+  for (int i = 0; i < 20; ++i) s.send(std::string(100, 'x'));
+  s.send("\x1b[21~");  // F10
+  EXPECT_TRUE(s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; }, 3000))
+      << "still working through the flood";
+}
+
+TEST(Host, AHangupEndsACallingRunPromptly) {
+  PtyScreen s;
+  s.start(kBinary, {}, ".", true);  // no SIGHUP: only the terminal itself tells
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "30"));
+  ASSERT_TRUE(TagFirstBirds(s, 1));
+  ASSERT_TRUE(StartCalling(s));
+  s.hangup();
+  int code = s.waitExit(2000);
+  EXPECT_EQ(code, 129) << "the run went on after the hangup";
+}
+
+// Whether the program holds the file the sound device writes to.
+bool HoldsFile(pid_t pid, const std::string& path) {
+  std::string dir = "/proc/" + std::to_string(pid) + "/fd/";
+  char link[512];
+  for (int fd = 0; fd < 256; ++fd) {
+    ssize_t n = readlink((dir + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n > 0 && std::string(link, size_t(n)) == path) return true;
+  }
+  return false;
+}
+
+TEST(Host, TheSoundDeviceIsHeldOnlyForARun) {
+  std::string wav = "/tmp/warbalon-device-" + std::to_string(getpid()) + ".wav";
+  PtyScreen s;
+  s.start(kBinary, {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "5"));
+  ASSERT_TRUE(TagFirstBirds(s, 1));
+  EXPECT_FALSE(HoldsFile(s.pid(), wav)) << "open before any sound";
+  ASSERT_TRUE(StartCalling(s));
+  EXPECT_TRUE(s.waitFor([&] { return HoldsFile(s.pid(), wav); }, 1000));
+  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
+  EXPECT_TRUE(s.waitFor([&] { return !HoldsFile(s.pid(), wav); }, 1000))
+      << "still open a second after the run";
+  std::remove(wav.c_str());
+}
+
+TEST(Host, AStuckSoundDeviceKeepsNothingWaiting) {
+  // The device writes into a pipe that nobody reads: it blocks in its open.
+  std::string fifo = "/tmp/warbalon-stuck-" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  PtyScreen s;
+  s.start(kBinary, {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + fifo});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "5"));
+  ASSERT_TRUE(TagFirstBirds(s, 1));
+  ASSERT_TRUE(StartCalling(s));
+  // Five tones of at most 1.2 s: the run keeps its own time.
+  EXPECT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 8000));
+  s.send("\x1b[4~");
+  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+  s.send("\r");
+  EXPECT_EQ(s.waitExit(3000), 0);
+  std::remove(fifo.c_str());
+}
+
+}  // namespace
