@@ -209,8 +209,9 @@ TerminalTraits DetectTraits(const EnvLookup& env, const char* codeset) {
   } else {
     t.colours = ColourMode::Ansi16;
   }
-  // Terminals known to erase in the current background colour; tmux does so whatever TERM says.
-  t.bce = tmux;
+  // Terminals known to erase in the current background colour; tmux does so whatever TERM says,
+  // but a TMUX that leaked into GNU screen (STY) does not make screen tmux.
+  t.bce = tmux && get("STY").empty();
   for (const char* family : {"xterm", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty",
                              "kitty", "foot", "putty", "tmux", "wezterm", "st-", "iterm"})
     if (StartsWith(term, family)) t.bce = true;

@@ -45,6 +45,8 @@ TEST(TerminalTraits, ColourModeEraseAndCharacterSet) {
        ColourMode::Xterm256,
        true,
        true},
+      {{{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"STY", "12.pts-1"}}, "UTF-8",
+       ColourMode::Xterm256, false, true},
       {{{"TERM", "screen"}, {"COLORTERM", "24bit"}},
        "ANSI_X3.4-1968",
        ColourMode::TrueColour,
