@@ -7,6 +7,7 @@
 // (210 tones) for the tone figures.
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,6 +146,22 @@ std::string Fmt(const char* f, double v) {
   return b;
 }
 
+// Whether the process holds the file (the sound device's capture) open.
+bool HoldsFile(pid_t pid, const std::string& path) {
+  std::string dir = "/proc/" + std::to_string(pid) + "/fd/";
+  char link[512];
+  for (int fd = 0; fd < 256; ++fd) {
+    ssize_t n = readlink((dir + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n > 0 && std::string(link, size_t(n)) == path) return true;
+  }
+  return false;
+}
+
+long WakeUps(pid_t pid) {
+  return StatusField(pid, "voluntary_ctxt_switches", true) +
+         StatusField(pid, "nonvoluntary_ctxt_switches", true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,10 +170,14 @@ int main(int argc, char** argv) {
   const char* duration = longRun ? "30" : "5";
   std::string wav = "/tmp/warbalon-bench-" + std::to_string(getpid()) + ".wav";
 
+  // A shell that leaves at once, for the bytes of the shell's blank screen.
+  std::string shell = "/tmp/warbalon-bench-shell-" + std::to_string(getpid());
+  std::ofstream(shell) << "#!/bin/sh\nsleep 0.3\n";
+  chmod(shell.c_str(), 0755);
   PtyScreen s;
   double t0 = NowMs();
-  s.start(WARBALON_BINARY,
-          {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav, "TZ=UTC"});
+  s.start(WARBALON_BINARY, {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav,
+                            "TZ=UTC", "SHELL=" + shell});
   // The title window and the desktop come in one frame.
   double firstFrame = 0;
   if (!s.waitFor(
@@ -218,16 +239,32 @@ int main(int argc, char** argv) {
 
   // Set the call duration, and Annoy off so that every choice is taken.
   if (!AnnoyOff(s, duration)) return 1;
+  s.send("\x1b[4~\x1b[A");  // End, Up: DOS Shell
+  if (!s.waitForText(25, "Shell to DOS.")) return 1;
+  size_t shellFrom = s.output().size();
+  s.send("\r");
+  const std::string reminder = "DOS Shell:  Type EXIT to return to Warbalon";
+  if (!s.waitForText(1, reminder)) return 1;
+  size_t shellBytes = s.output().find(reminder, shellFrom) + reminder.size() + 6 - shellFrom;
+  if (!s.waitForText(5, "Main Menu")) return 1;
+  std::remove(shell.c_str());
+  s.settle(200);
   if (!TagFirstBirds(s, names)) return 1;
   int64_t from = UnixNow() - 1;
   double cpuFrom = CpuMs(s.pid());
   if (!StartCalling(s)) return 1;
   double runFrom = NowMs();
   s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 30 * 60 * 1000);
-  double runMs = NowMs() - runFrom;
+  double runEnd = NowMs();
+  double runMs = runEnd - runFrom;
   double runCpu = CpuMs(s.pid()) - cpuFrom;
   int64_t to = UnixNow() + 1;
-  s.settle(300);
+  // The device is let go soon after the last tone; then the program sleeps.
+  s.waitFor([&] { return !HoldsFile(s.pid(), wav); }, 5000);
+  double heldMs = NowMs() - runEnd;
+  long wakeAfter = WakeUps(s.pid());
+  s.settle(3000);
+  wakeAfter = WakeUps(s.pid()) - wakeAfter;
   long peakKb = StatusField(s.pid(), "VmHWM");
   s.signal(SIGTERM);
   s.waitExit();
@@ -259,7 +296,8 @@ int main(int argc, char** argv) {
   Row("bytes written per main-menu move (mean of 200)", Fmt("%.1f", double(moveBytes) / moves),
       "< 2 x minimum");
   Row("  the minimum the changed cells need", Fmt("%.1f", double(minimumBytes) / moves), "");
-  Row("  a full repaint", std::to_string(full), "");
+  Row("  a full repaint (a resize)", std::to_string(full), "");
+  Row("the DOS shell's blank screen and reminder", std::to_string(shellBytes), "< 400");
   Row("key to the frame that answers it, median", Fmt("%.3f ms", Median(latency)), "");
   Row("key to the frame that answers it, worst of 200", Fmt("%.3f ms", worstLatency), "");
   Row("program time per key (read, menu, frame)", Fmt("%.3f ms", runPerMoveUs / 1000.0), "< 1 ms");
@@ -277,6 +315,8 @@ int main(int argc, char** argv) {
       std::to_string(f.tones), "");
   Row("worst tone length error", Fmt("%.3f ms", f.worstLengthErrorMs), "< 0.5 ms");
   Row("worst tone frequency error", Fmt("%.4f %%", 100.0 * f.worstFrequencyError), "< 0.1 %");
+  Row("sound device still open after the run's last tone", Fmt("%.0f ms", heldMs), "< 1 s");
+  Row("wake-ups in the 3 s after that (all threads)", std::to_string(wakeAfter), "<= 3");
   Row("peak resident memory", Fmt("%.1f MiB", double(peakKb) / 1024.0), "< 8 MiB");
   return 0;
 }
