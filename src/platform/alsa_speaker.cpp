@@ -1,6 +1,8 @@
 #include "platform/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -200,7 +202,13 @@ void Run(std::shared_ptr<Shared> shared) {
 }  // namespace
 
 AlsaSpeaker::AlsaSpeaker() : shared_(std::make_shared<Shared>()) {
+  // Signals are the main thread's: a stop and its continue handled on two threads would take
+  // the terminal back twice.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
   std::thread(Run, shared_).detach();
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 AlsaSpeaker::~AlsaSpeaker() {
