@@ -1,6 +1,9 @@
 // Warbalon: the bird and butterfly caller.
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/main_sequence.h"
 #include "platform/alsa_speaker.h"
@@ -11,7 +14,43 @@
 #include "tui/console.h"
 #include "ui/fatal_error.h"
 
-int main() {
+namespace {
+
+// After the current folder: the program's own folder (a build tree, an unpacked archive), then
+// the data folder of an installed tree, found from the program so that the tree can move.
+std::vector<std::string> HelpFolders() {
+  std::string exe = platform::ExecutableFolder();
+  if (exe.empty()) return {};
+  return {exe, exe + (exe == "/" ? "" : "/") + "../share/warbalon"};
+}
+
+void PrintUsage() {
+  std::printf(
+      "Usage: warbalon [--help | --version]\n"
+      "\n"
+      "Quillorax's Warbalon %s, \"The Bird and Butterfly Caller\": tag the birds and\n"
+      "butterflies you want to call, set how long each call lasts, and let the computer\n"
+      "call them with tones. A full-screen program for a terminal of at least 80 x 25.\n"
+      "\n"
+      "The help file Warbalon.HLP is looked for in the current folder, then in:\n",
+      WARBALON_VERSION);
+  for (const std::string& folder : HelpFolders()) std::printf("  %s\n", folder.c_str());
+  std::printf("\nMore in the manual: man warbalon\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      PrintUsage();
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("warbalon %s\n", WARBALON_VERSION);
+      return 0;
+    }
+  }
   std::setlocale(LC_CTYPE, "");
   if (const char* why = platform::PosixTerminal::unusable()) {
     std::fprintf(stderr, "warbalon: %s\n", why);
@@ -24,7 +63,7 @@ int main() {
   platform::PosixFiles files;
   platform::PosixChildProcess child;
   try {
-    return app::RunWarbalon(console, files, child);
+    return app::RunWarbalon(console, files, child, HelpFolders());
   } catch (const tui::Hangup&) {
     console.stop();
     return 129;

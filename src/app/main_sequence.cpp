@@ -39,8 +39,10 @@ void PrepareProgram(ui::Context& ctx) {
   ctx.settings.callDuration = 15;
 }
 
-int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child) {
+int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
+                const std::vector<std::string>& helpFolders) {
   ui::Context ctx(console, files, child);
+  ctx.helpFolders = helpFolders;
   console.start();  // raw mode: Ctrl-C and Ctrl-Break are plain keys from here on
   ctx.ReseedFromClock();
   console.screen().showCursor(false);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "tui/console.h"
 #include "ui/context.h"
 
@@ -7,7 +10,9 @@ namespace app {
 
 // The menu colours, the desktop and status bar, the lists and the default settings.
 void PrepareProgram(ui::Context& ctx);
-// The whole run from start-up to the farewell text; returns the exit code.
-int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child);
+// The whole run from start-up to the farewell text; returns the exit code. The help file is
+// looked for in the current folder, then in each of helpFolders.
+int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
+                const std::vector<std::string>& helpFolders = {});
 
 }  // namespace app

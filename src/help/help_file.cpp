@@ -50,9 +50,18 @@ std::string HelpFileName(const ui::Context& ctx) {
   return (ctx.HelpBaseName.substr(0, 8) + ".HLP").substr(0, 12);
 }
 
+std::unique_ptr<platform::RecordFile> OpenHelpFile(ui::Context& ctx) {
+  std::string name = HelpFileName(ctx);
+  // A help file of the user's own in the current folder wins over the one installed.
+  std::unique_ptr<platform::RecordFile> file = ctx.files.openRecords(name);
+  for (size_t i = 0; !file && i < ctx.helpFolders.size(); ++i)
+    file = ctx.files.openRecords(ctx.helpFolders[i] + "/" + name);
+  return file;
+}
+
 bool LoadTopicTitles(ui::Context& ctx, tui::StringList& titles) {
   std::string name = HelpFileName(ctx);
-  std::unique_ptr<platform::RecordFile> file = ctx.files.openRecords(name);
+  std::unique_ptr<platform::RecordFile> file = OpenHelpFile(ctx);
   if (!file) {
     ShowHelpFileMissing(ctx, name);
     return false;
@@ -68,7 +77,7 @@ bool LoadTopicTitles(ui::Context& ctx, tui::StringList& titles) {
 
 bool LoadTopicLines(ui::Context& ctx, uint8_t topic, tui::StringList& lines) {
   std::string name = HelpFileName(ctx);
-  std::unique_ptr<platform::RecordFile> file = ctx.files.openRecords(name);
+  std::unique_ptr<platform::RecordFile> file = OpenHelpFile(ctx);
   if (!file) {
     ShowHelpFileMissing(ctx, name);
     return false;

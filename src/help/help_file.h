@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ void EncodeRecord(const HelpTopicRecord& topic, uint8_t* record);
 
 // HelpBaseName + ".HLP", at most 12 characters.
 std::string HelpFileName(const ui::Context& ctx);
+
+// The help file: from the current folder, else from the first of ctx.helpFolders that has it;
+// nullptr when there is none.
+std::unique_ptr<platform::RecordFile> OpenHelpFile(ui::Context& ctx);
 
 // Appends every topic's title; false (after the missing-file box) when the file cannot be
 // opened. A record that cannot be read whole is the fatal error 100.

@@ -68,6 +68,15 @@ bool MayWrite(const struct stat& st) {
 
 }  // namespace
 
+std::string ExecutableFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  std::string p(path, size_t(n));
+  size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "" : slash == 0 ? "/" : p.substr(0, slash);
+}
+
 uint8_t DosAttributes(const std::string& name, bool directory, bool regular, bool writable) {
   uint8_t a = 0;
   if (directory) a |= kDirectory;

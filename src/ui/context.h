@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/child_process.h"
 #include "platform/files.h"
@@ -28,6 +29,8 @@ struct Context {
   platform::ChildProcess& child;
   ProgramSettings settings;
   std::string HelpBaseName;
+  // Where the help file is looked for after the current folder, in order.
+  std::vector<std::string> helpFolders;
   tui::StringList BirdRoster;
   tui::StringList SelectedBirds;
   Random random;

@@ -41,10 +41,13 @@ const std::vector<Dialog>& Dialogs() {
          return s.waitForText(3, "HELP FROM THE DEUS EX MACHINA");
        },
        "\x1b[21~"},
-      {"a message box", "/",
+      {"a message box", ".",
        [](PtyScreen& s) {
-         s.send("\x1bOP");  // no help file here
-         return s.waitFor([&] { return ScreenHas(s, " Whoops! "); });
+         // Calling with nothing tagged.
+         if (!AnnoyOff(s)) return false;
+         s.send("\x1b[1~\x1b[B\x1b[B");
+         if (!s.waitForText(25, "Call 'dem birds!")) return false;
+         return ChooseLine(s, [&] { return ScreenHas(s, " No Birds! "); });
        },
        "\x1b"},
       {"the calling run", ".",

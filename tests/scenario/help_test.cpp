@@ -65,6 +65,25 @@ TEST_F(HelpTest, TitlesInFileOrderAndAnEmptyFile) {
   EXPECT_EQ(lines.text(1), "x") << "later topics keep their numbers";
 }
 
+TEST_F(HelpTest, TheCurrentFolderFirstThenTheProgramsFolders) {
+  mkdir("bin", 0755);
+  mkdir("share", 0755);
+  writeHelp(HelpRecord("Installed", {}), "share/Warbalon.HLP");
+  ctx.helpFolders = {dir_ + "/bin", dir_ + "/share"};
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Installed"})) << "the first folder that has it";
+  writeHelp(HelpRecord("Beside the program", {}), "bin/Warbalon.HLP");
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Beside the program"}));
+  writeHelp(HelpRecord("My own", {}));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"My own"})) << "the user's own file wins";
+  tui::StringList lines;
+  EXPECT_TRUE(help::LoadTopicLines(ctx, 1, lines));
+  // Nowhere at all: the program's own box, as before.
+  for (const char* f : {"Warbalon.HLP", "bin/Warbalon.HLP", "share/Warbalon.HLP"}) unlink(f);
+  expectWhoops();
+  tui::StringList none;
+  EXPECT_FALSE(help::LoadTopicTitles(ctx, none));
+}
+
 TEST_F(HelpTest, LinesOfATopic) {
   std::vector<std::string> twenty;
   for (int i = 1; i <= 20; ++i) twenty.push_back("line " + std::to_string(i));

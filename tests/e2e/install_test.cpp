@@ -1,0 +1,102 @@
+// The installed program: `cmake --install` into a folder of its own, then started from an
+// unrelated folder, as a user would start it from the PATH; and its manual pages.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "menu_driver.h"
+#include "pty_screen.h"
+
+namespace {
+
+// Runs a shell command; its standard output, and its exit code in code.
+std::string Shell(const std::string& command, int& code) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = pclose(p);
+  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+class Installed : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/warbalon-install-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    int code;
+    std::string cmd =
+        "DESTDIR='" + root_ + "' cmake --install '" WARBALON_BUILD_DIR "' --prefix /usr 2>&1";
+    log_ = Shell(cmd, code);
+    installed_ = code == 0;
+  }
+  static void TearDownTestSuite() { (void)!system(("rm -rf '" + root_ + "'").c_str()); }
+  void SetUp() override { ASSERT_TRUE(installed_) << log_; }
+  static std::string path(const std::string& p) { return root_ + "/usr/" + p; }
+
+  static std::string root_, log_;
+  static bool installed_;
+};
+std::string Installed::root_, Installed::log_;
+bool Installed::installed_ = false;
+
+TEST_F(Installed, EveryFileInItsPlace) {
+  for (const char* f : {"bin/warbalon", "bin/warbalon-helpc", "share/warbalon/Warbalon.HLP",
+                        "share/warbalon/warbalon-help.txt", "share/man/man6/warbalon.6.gz",
+                        "share/man/man1/warbalon-helpc.1.gz", "share/applications/warbalon.desktop",
+                        "share/doc/warbalon/README.md", "share/doc/warbalon/copyright",
+                        "share/doc/warbalon/changelog.gz"})
+    EXPECT_EQ(access(path(f).c_str(), F_OK), 0) << f;
+  EXPECT_EQ(access(path("bin/warbalon").c_str(), X_OK), 0);
+  std::ifstream desktop(path("share/applications/warbalon.desktop"));
+  std::string d((std::istreambuf_iterator<char>(desktop)), std::istreambuf_iterator<char>());
+  EXPECT_NE(d.find("Terminal=true"), std::string::npos);
+  EXPECT_NE(d.find("Categories=Game;"), std::string::npos);
+}
+
+TEST_F(Installed, FromAnUnrelatedFolderF1FindsTheInstalledHelp) {
+  PtyScreen s;
+  s.start(path("bin/warbalon"), {}, "/");
+  ASSERT_TRUE(ToMenu(s));
+  s.send("\x1bOP");  // F1
+  ASSERT_TRUE(s.waitForText(3, "HELP FROM THE DEUS EX MACHINA")) << "the Whoops box instead?";
+  s.send("\r\r");  // Display the first topic
+  ASSERT_TRUE(s.waitForText(10, "Welcome"));
+  EXPECT_NE(s.row(11).find("Warbalon is the Bird and Butterfly"), std::string::npos);
+}
+
+TEST_F(Installed, HelpAndVersionWithoutATerminal) {
+  int code = -1;
+  std::string version = Shell("'" + path("bin/warbalon") + "' --version </dev/null 2>&1", code);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(version, "warbalon 2.10\n");
+  std::string help = Shell("'" + path("bin/warbalon") + "' --help </dev/null 2>&1", code);
+  EXPECT_EQ(code, 0);
+  for (const std::string& part :
+       {std::string("Usage: warbalon"), std::string("80 x 25"), std::string("man warbalon"),
+        path("bin"), path("bin/../share/warbalon")})
+    EXPECT_NE(help.find(part), std::string::npos) << part << " in:\n" << help;
+  EXPECT_EQ(help.find('\x1b'), std::string::npos);
+}
+
+TEST_F(Installed, TheManualPagesRenderWithoutWarnings) {
+  for (const char* page : {"share/man/man6/warbalon.6.gz", "share/man/man1/warbalon-helpc.1.gz"}) {
+    int code = -1;
+    std::string out =
+        Shell("MANWIDTH=80 man --warnings -l '" + path(page) + "' 2>&1 >/dev/null", code);
+    EXPECT_EQ(code, 0) << page;
+    EXPECT_EQ(out, "") << page << " warns:\n" << out;
+    std::string text = Shell("MANWIDTH=80 man -l '" + path(page) + "' 2>/dev/null", code);
+    EXPECT_NE(text.find("NAME"), std::string::npos) << page;
+  }
+}
+
+}  // namespace
