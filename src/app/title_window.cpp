@@ -1,5 +1,6 @@
 #include "app/title_window.h"
 
+#include "tui/modal.h"
 #include "tui/window.h"
 
 namespace app {
@@ -14,6 +15,20 @@ constexpr unsigned char kEmblem[4][10] = {
     {32, 220, 219, 219, 219, 219, 219, 220, 32, 0},
     {223, 219, 219, 219, 219, 219, 219, 219, 223, 0},
     {32, 219, 219, 219, 32, 219, 219, 219, 32, 0},
+};
+
+// Enter, Esc or the close icon end it; the window can be moved meanwhile.
+class TitleView : public tui::View {
+ public:
+  explicit TitleView(tui::Window& w) : w_(w) {}
+  tui::Window* frame() override { return &w_; }
+  tui::Verdict onEvent(const tui::Event& ev) override {
+    if (ev.code == tui::kEnter || ev.code == tui::kEsc) return tui::Verdict::done(ev.code);
+    return tui::Verdict::ignored();
+  }
+
+ private:
+  tui::Window& w_;
 };
 
 }  // namespace
@@ -31,11 +46,8 @@ void ShowTitleWindow(ui::Context& ctx) {
   w.write(15, 8, kBoardName, 9);
   w.write(16, 9, "Home of Quillorax", 9);
   w.write(18, 10, kBoardPhone, 9);
-  for (;;) {
-    tui::Event ev = ctx.console.nextEvent();
-    w.handle(ev);
-    if (ev.code == tui::kEnter || ev.code == tui::kEsc || ev.code == tui::kWindowClosed) break;
-  }
+  TitleView view(w);
+  tui::RunModal(ctx.console, view);
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "tui/form.h"
 
+#include "tui/hotkey.h"
+
 namespace tui {
 
 uint8_t ControlKeysItem::hotKey(uint16_t key) const {
@@ -19,6 +21,15 @@ uint8_t ControlKeysItem::hotKey(uint16_t key) const {
 
 uint8_t PushButton::key(Form&, Event& ev) {
   return ev.code == kEnter ? uint8_t(button_.code) : uint8_t(kActNone);
+}
+
+uint8_t PushButton::hotKey(uint16_t key) const {
+  return letterChooses_ && IsHotkey(button_.hotkey(), key) ? uint8_t(button_.code)
+                                                           : uint8_t(kActNone);
+}
+
+void TextLines::draw(Window& w, bool) {
+  for (size_t i = 0; i < lines_.size(); ++i) w.write(1, row_ + int(i), lines_[i], w.colours().body);
 }
 
 Form::Form(Console& console) : console_(console), window_(console) { window_.setMovable(true); }
@@ -72,51 +83,56 @@ uint8_t Form::run() {
   if (focus_ < 0) return kActEscaped;
   redraw();
   showHelp(focused(), true);
-  for (;;) {
-    Event ev = console_.nextEvent();
-    if (window_.handle(ev) != WindowAction::None) continue;
-    if (keyHook_) {
-      uint8_t col = uint8_t(ev.col), row = uint8_t(ev.row);
-      uint16_t id = focused()->id;
-      uint8_t a = keyHook_(ev.code, col, row, id);
-      if (EndsForm(a)) return a;
-      if (a == kActRedraw) redraw();
-    }
-    if (ev.code == kNoKey) continue;
-    if (helpHook_ && ev.code == helpKey_) {
-      helpHook_(focused()->id);
-      continue;
-    }
-    // A hot key of an item: Esc at once; the others only once the focused item lets go.
-    uint8_t hot = kActNone;
-    for (FormItem* item : items_)
-      if ((hot = item->hotKey(ev.code)) != kActNone) break;
-    if (hot == kActEscaped) return hot;
-    if (hot != kActNone) {
-      if (!focused()->canLeave(*this)) continue;
-      if (EndsForm(hot)) return hot;
-      if (hot == kActNext || hot == kActPrevious) moveFocus(step(hot == kActNext ? 1 : -1));
-      continue;
-    }
-    uint8_t a = kActNone;
-    if (ev.code == kMouseDown || ev.code == kDoubleClick) {
-      int target = -1;
-      for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);
-      if (target < 0) continue;
-      if (target != focus_) {
-        if (!focused()->canLeave(*this)) continue;
-        moveFocus(target);
-      }
-      a = focused()->click(*this, ev);
-    } else {
-      a = focused()->key(*this, ev);
-    }
-    if (EndsForm(a)) return a;
+  return uint8_t(RunModal(console_, *this));
+}
+
+// Window frame events never reach the items.
+Verdict Form::onClosed() { return closedCode_ ? Verdict::done(closedCode_) : Verdict::used(); }
+
+Verdict Form::onEvent(const Event& event) {
+  Event ev = event;
+  if (keyHook_) {
+    uint8_t col = uint8_t(ev.col), row = uint8_t(ev.row);
+    uint16_t id = focused()->id;
+    uint8_t a = keyHook_(ev.code, col, row, id);
+    if (EndsForm(a)) return Verdict::done(a);
     if (a == kActRedraw) redraw();
-    if ((a == kActNext || a == kActPrevious) && focused()->canLeave(*this))
-      moveFocus(step(a == kActNext ? 1 : -1));
   }
+  if (ev.code == kNoKey) return Verdict::ignored();
+  if (helpHook_ && ev.code == helpKey_) {
+    helpHook_(focused()->id);
+    return Verdict::used();
+  }
+  // A hot key of an item: Esc at once; the others only once the focused item lets go.
+  uint8_t hot = kActNone;
+  for (FormItem* item : items_)
+    if ((hot = item->hotKey(ev.code)) != kActNone) break;
+  if (hot == kActEscaped) return Verdict::done(hot);
+  if (hot != kActNone) {
+    if (!focused()->canLeave(*this)) return Verdict::used();
+    if (EndsForm(hot)) return Verdict::done(hot);
+    if (hot == kActNext || hot == kActPrevious) moveFocus(step(hot == kActNext ? 1 : -1));
+    return Verdict::used();
+  }
+  uint8_t a = kActNone;
+  if (ev.code == kMouseDown || ev.code == kDoubleClick) {
+    int target = -1;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);
+    if (target < 0) return Verdict::ignored();
+    if (target != focus_) {
+      if (!focused()->canLeave(*this)) return Verdict::used();
+      moveFocus(target);
+    }
+    a = focused()->click(*this, ev);
+  } else {
+    a = focused()->key(*this, ev);
+  }
+  if (EndsForm(a)) return Verdict::done(a);
+  if (a == kActRedraw) redraw();
+  if ((a == kActNext || a == kActPrevious) && focused()->canLeave(*this))
+    moveFocus(step(a == kActNext ? 1 : -1));
+  return Verdict::used();
 }
 
 }  // namespace tui

@@ -10,6 +10,7 @@
 
 #include "tui/button.h"
 #include "tui/console.h"
+#include "tui/modal.h"
 #include "tui/window.h"
 
 namespace tui {
@@ -64,18 +65,33 @@ class ControlKeysItem : public FormItem {
 
 class PushButton : public FormItem {
  public:
-  PushButton(std::string text, uint16_t code, int col, int row)
-      : button_{std::move(text), code, col, row} {}
+  // With letterChooses, the hotkey letter chooses the button wherever the focus is.
+  PushButton(std::string text, uint16_t code, int col, int row, bool letterChooses = false)
+      : button_{std::move(text), code, col, row}, letterChooses_(letterChooses) {}
   void draw(Window& w, bool focused) override { button_.draw(w, focused); }
   uint8_t key(Form&, Event& ev) override;
   bool hit(const Window& w, int col, int row) const override { return button_.hit(w, col, row); }
   uint8_t click(Form&, const Event&) override { return uint8_t(button_.code); }
+  uint8_t hotKey(uint16_t key) const override;
 
  private:
   Button button_;
+  bool letterChooses_;
 };
 
-class Form {
+// Lines of text in the body colour, from interior column 1 of a row on.
+class TextLines : public FormItem {
+ public:
+  TextLines(const std::vector<std::string>& lines, int row) : lines_(lines), row_(row) {}
+  bool focusable() const override { return false; }
+  void draw(Window& w, bool) override;
+
+ private:
+  const std::vector<std::string>& lines_;
+  int row_;
+};
+
+class Form : private View {
  public:
   // The hook sees every event first: the key (which it may change), the mouse cell and the
   // focused item's id; it returns an action code.
@@ -84,10 +100,13 @@ class Form {
 
   explicit Form(Console& console);
   Window& window() { return window_; }
+  const Window& window() const { return window_; }
   Console& console() { return console_; }
   void add(FormItem* item) { items_.push_back(item); }
   void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
   void setHelpHook(HelpHook hook, uint16_t key) { helpHook_ = std::move(hook), helpKey_ = key; }
+  // A click on the window's close icon ends the form with this code (0: the form carries on).
+  void setClosedCode(uint8_t code) { closedCode_ = code; }
 
   // Opens the window and draws every item.
   void draw();
@@ -100,6 +119,9 @@ class Form {
   void moveFocus(int to);
   int step(int dir) const;
   void showHelp(FormItem* item, bool on);
+  Window* frame() override { return &window_; }
+  Verdict onEvent(const Event& ev) override;
+  Verdict onClosed() override;
 
   Console& console_;
   Window window_;
@@ -107,6 +129,7 @@ class Form {
   KeyHook keyHook_;
   HelpHook helpHook_;
   uint16_t helpKey_ = 0;
+  uint8_t closedCode_ = 0;
   int focus_ = -1;
 };
 

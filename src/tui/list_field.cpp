@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/hotkey.h"
 #include "tui/look.h"
 
 namespace tui {
@@ -25,17 +26,8 @@ void ListField::drawRow(Window& w, int r, bool focused) {
   uint8_t hot = lit && focused ? g[kFocusedHotkey] : g[kUnfocusedHotkey];
   int textWidth = width_ - 3;  // inside the frame, less the scroll bar column
   int c = 0;
-  bool inHot = false;
-  if (i < list_.count()) {
-    for (char ch : list_.text(i + 1)) {
-      if (ch == '~') {
-        inHot = !inHot;
-        continue;
-      }
-      if (c >= textWidth) break;
-      w.write(col_ + 1 + c++, row_ + 2 + r, std::string(1, ch), inHot ? hot : text);
-    }
-  }
+  if (i < list_.count())
+    c = WriteLabel(w, col_ + 1, row_ + 2 + r, list_.text(i + 1), text, hot, textWidth);
   for (; c < textWidth; ++c) w.write(col_ + 1 + c, row_ + 2 + r, " ", text);
 }
 

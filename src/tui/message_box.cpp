@@ -1,15 +1,15 @@
 #include "tui/message_box.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "tui/hotkey.h"
 
 namespace tui {
 
 MessageBox::MessageBox(Console& console, int frame, std::string title)
-    : console_(console), window_(console) {
-  window_.setFrame(frame);
-  window_.setTitle(std::move(title));
-  window_.setMovable(true);
+    : console_(console), form_(console) {
+  window().setFrame(frame);
+  window().setTitle(std::move(title));
   buttons_.push_back({"  ~O~K  ", kFinished});
 }
 
@@ -29,20 +29,20 @@ void PromptBox::setButton(int n, std::string text, uint16_t code) {
 int MessageBox::textWidth() const {
   size_t w = 12;
   for (const std::string& l : lines_) w = std::max(w, l.size());
-  w = std::max(w, window_.title().size() + 10);
+  w = std::max(w, window().title().size() + 10);
   if (w > 80) w = 76;
   if (prompt_) {
     // The buttons' rule is about the whole box, frame included.
     size_t total = 0;
     for (const Button& b : buttons_) total += size_t(b.width());
-    size_t frame = window_.frame() ? 2 : 0;
+    size_t frame = window().frame() ? 2 : 0;
     w = std::max(w, total + buttons_.size() + 1 - frame);
   }
   return int(w);
 }
 
 int MessageBox::x1() const {
-  int width = textWidth() + (window_.frame() ? 2 : 0);
+  int width = textWidth() + (window().frame() ? 2 : 0);
   return std::max(1, (80 - width) / 2);
 }
 
@@ -52,10 +52,10 @@ int MessageBox::y1() const {
 }
 
 void MessageBox::layout() {
-  int border = window_.frame() ? 1 : 0;
+  int border = window().frame() ? 1 : 0;
   int w = textWidth();
   int x = x1(), y = y1();
-  window_.setCorners(x, y, x + w + 2 * border - 1, y + int(lines_.size()) + 4 - 1);
+  window().setCorners(x, y, x + w + 2 * border - 1, y + int(lines_.size()) + 4 - 1);
   int row = int(lines_.size()) + 1;
   int boxWidth = w + 2 * border;
   if (!prompt_) {
@@ -75,60 +75,55 @@ void MessageBox::layout() {
   }
 }
 
-uint16_t MessageBox::choose(int index) {
-  focus_ = index;
-  for (int i = 0; i < int(buttons_.size()); ++i) buttons_[size_t(i)].draw(window_, i == focus_);
-  console_.delay(100);
-  window_.close();
-  return buttons_[size_t(index)].code;
-}
+namespace {
+
+// Esc everywhere; in a prompt box also F10, Tab and Shift-Tab.
+class BoxKeys : public FormItem {
+ public:
+  explicit BoxKeys(bool prompt) : prompt_(prompt) {}
+  bool focusable() const override { return false; }
+  void draw(Window&, bool) override {}
+  uint8_t hotKey(uint16_t key) const override {
+    if (key == kEsc) return kActEscaped;
+    if (!prompt_) return kActNone;
+    return key == kF10        ? kActFinished
+           : key == kTab      ? kActNext
+           : key == kShiftTab ? kActPrevious
+                              : kActNone;
+  }
+
+ private:
+  bool prompt_;
+};
+
+constexpr uint8_t kFirstButton = 9;  // the form's code for button 1; the next ones follow
+
+}  // namespace
 
 uint16_t MessageBox::show() {
   layout();
-  window_.open();
-  for (size_t i = 0; i < lines_.size(); ++i)
-    window_.write(1, int(i) + 1, lines_[i], window_.colours().body);
-  focus_ = 0;
-  for (;;) {
-    for (int i = 0; i < int(buttons_.size()); ++i) buttons_[size_t(i)].draw(window_, i == focus_);
-    Event ev = console_.nextEvent();
-    if (window_.handle(ev) == WindowAction::Closed) return kEscaped;
-    int n = int(buttons_.size());
-    switch (ev.code) {
-      case kEnter:
-        return choose(focus_);
-      case kEsc:
-        console_.delay(100);
-        window_.close();
-        return kEscaped;
-      case kF10:
-        if (prompt_) {
-          console_.delay(100);
-          window_.close();
-          return kFinished;
-        }
-        break;
-      case kTab:
-        if (prompt_) focus_ = (focus_ + 1) % n;
-        break;
-      case kShiftTab:
-        if (prompt_) focus_ = (focus_ + n - 1) % n;
-        break;
-      case kMouseDown:
-      case kDoubleClick:
-        for (int i = 0; i < n; ++i)
-          if (buttons_[size_t(i)].hit(window_, ev.col, ev.row)) return choose(i);
-        break;
-      default:
-        if (ev.code > 0 && ev.code < 256) {
-          for (int i = 0; i < n; ++i) {
-            char h = buttons_[size_t(i)].hotkey();
-            if (h && std::tolower(uint8_t(h)) == std::tolower(int(ev.code))) return choose(i);
-          }
-        }
-        break;
-    }
+  TextLines text(lines_, 1);
+  form_.add(&text);
+  std::vector<PushButton> items;
+  items.reserve(buttons_.size());
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const Button& b = buttons_[i];
+    items.emplace_back(b.text, uint16_t(kFirstButton + i), b.col, b.row, true);
+    form_.add(&items.back());
   }
+  BoxKeys keys(prompt_);
+  form_.add(&keys);
+  form_.setClosedCode(kActEscaped);
+  uint8_t code = form_.run();
+  if (!window().isOpen()) return kEscaped;  // the close icon: gone at once
+  int chosen = code >= kFirstButton ? code - kFirstButton : -1;
+  // The chosen button shows the focus for the moment the box stays.
+  if (chosen >= 0)
+    for (size_t i = 0; i < items.size(); ++i) items[i].draw(window(), int(i) == chosen);
+  console_.delay(100);
+  window().close();
+  if (chosen >= 0) return buttons_[size_t(chosen)].code;
+  return code == kActFinished ? kFinished : kEscaped;
 }
 
 }  // namespace tui

@@ -8,6 +8,7 @@
 
 #include "tui/button.h"
 #include "tui/console.h"
+#include "tui/form.h"
 #include "tui/window.h"
 
 namespace tui {
@@ -22,7 +23,7 @@ class MessageBox {
 
   void addLine(std::string line) { lines_.push_back(std::move(line)); }
   // Colours and close icon are set here before show().
-  Window& window() { return window_; }
+  Window& window() { return form_.window(); }
 
   // Runs the box until the user closes it and returns the chosen code: 3 for OK, 4 for Esc or
   // the close icon (in a prompt box, the chosen button's code, or 3 for F10).
@@ -39,12 +40,11 @@ class MessageBox {
 
  private:
   void layout();
-  uint16_t choose(int index);
+  const Window& window() const { return form_.window(); }
 
   Console& console_;
-  Window window_;
+  Form form_;
   std::vector<std::string> lines_;
-  int focus_ = 0;
 };
 
 class PromptBox : public MessageBox {

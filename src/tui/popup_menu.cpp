@@ -94,73 +94,69 @@ uint16_t PopupMenu::activate() {
   if (lines_.empty()) return 0;
   if (!window_.isOpen()) openWindow();
   describe(true);
-  bool tracking = false;
-  for (;;) {
-    Event ev = console_.nextEvent();
-    if (window_.handle(ev) == WindowAction::Closed) {
+  tracking_ = false;
+  return RunModal(console_, *this);
+}
+
+Verdict PopupMenu::onClosed() {
+  describe(false);
+  return Verdict::done(0);
+}
+
+Verdict PopupMenu::choose(int n) {
+  highlight(n);
+  describe(false);
+  return Verdict::done(lines_[size_t(n - 1)].id);
+}
+
+Verdict PopupMenu::onEvent(const Event& ev) {
+  int n;
+  switch (ev.code) {
+    case kDown:
+      highlight(step(current_, 1));
+      break;
+    case kUp:
+      highlight(step(current_, -1));
+      break;
+    case kHome:
+      highlight(step(0, 1));
+      break;
+    case kEnd:
+      highlight(step(int(lines_.size()) + 1, -1));
+      break;
+    case kEnter:
+      return choose(current_);
+    case kEsc:
+      if (!escAllowed_) return Verdict::ignored();
       describe(false);
-      return 0;
-    }
-    int n;
-    switch (ev.code) {
-      case kDown:
-        highlight(step(current_, 1));
+      return Verdict::done(0);
+    case kMouseDown:
+    case kDoubleClick:
+      n = lineAt(ev.col, ev.row);
+      if (n) {
+        highlight(n);
+        tracking_ = true;
+      }
+      break;
+    case kMouseDrag:
+      n = tracking_ ? lineAt(ev.col, ev.row) : 0;
+      if (n) highlight(n);
+      break;
+    case kMouseUp:
+      if (tracking_) return choose(current_);
+      break;
+    default:
+      if (ev.code == helpKey_ && help_) {
+        help_(lines_[size_t(current_ - 1)].id);
         break;
-      case kUp:
-        highlight(step(current_, -1));
-        break;
-      case kHome:
-        highlight(step(0, 1));
-        break;
-      case kEnd:
-        highlight(step(int(lines_.size()) + 1, -1));
-        break;
-      case kEnter:
-        describe(false);
-        return lines_[size_t(current_ - 1)].id;
-      case kEsc:
-        if (escAllowed_) {
-          describe(false);
-          return 0;
-        }
-        break;
-      case kMouseDown:
-      case kDoubleClick:
-        n = lineAt(ev.col, ev.row);
-        if (n) {
-          highlight(n);
-          tracking = true;
-        }
-        break;
-      case kMouseDrag:
-        n = tracking ? lineAt(ev.col, ev.row) : 0;
-        if (n) highlight(n);
-        break;
-      case kMouseUp:
-        if (tracking) {
-          describe(false);
-          return lines_[size_t(current_ - 1)].id;
-        }
-        break;
-      default:
-        if (ev.code == helpKey_ && help_) {
-          help_(lines_[size_t(current_ - 1)].id);
-          break;
-        }
-        if (ev.code > 0 && ev.code < 256) {
-          for (int i = 1; i <= int(lines_.size()); ++i) {
-            const Line& l = lines_[size_t(i - 1)];
-            if (l.choosable && l.hotkey &&
-                std::tolower(uint8_t(l.hotkey)) == std::tolower(int(ev.code))) {
-              highlight(i);
-              describe(false);
-              return l.id;
-            }
-          }
-        }
-        break;
-    }
+      }
+      for (int i = 1; i <= int(lines_.size()); ++i) {
+        const Line& l = lines_[size_t(i - 1)];
+        if (l.choosable && IsHotkey(l.hotkey, ev.code)) return choose(i);
+      }
+      return Verdict::ignored();
   }
+  return Verdict::used();
 }
 
 }  // namespace tui

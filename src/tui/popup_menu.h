@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "tui/console.h"
+#include "tui/hotkey.h"
+#include "tui/modal.h"
 #include "tui/window.h"
 
 namespace tui {
 
-class PopupMenu {
+class PopupMenu : private View {
  public:
   using HelpHook = std::function<void(uint16_t helpContext)>;
 
@@ -52,6 +54,10 @@ class PopupMenu {
   int lineAt(int col, int row) const;
   int step(int from, int dir) const;
   void describe(bool show);
+  Verdict choose(int n);
+  Window* frame() override { return &window_; }
+  Verdict onEvent(const Event& ev) override;
+  Verdict onClosed() override;
 
   Console& console_;
   Window window_;
@@ -65,6 +71,7 @@ class PopupMenu {
   std::string title_;
   HelpHook help_;
   uint16_t helpKey_ = kF1;
+  bool tracking_ = false;  // a press on a line: its release chooses
 };
 
 }  // namespace tui

@@ -1,6 +1,9 @@
 #include "tui/window.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "tui/modal.h"
 
 namespace tui {
 namespace {
@@ -127,28 +130,24 @@ void Window::clearInterior() {
   screen().fillRect(left(), top(), left() + width() - 1, top() + height() - 1, ' ', colours_.body);
 }
 
-WindowAction Window::handle(Event& ev) {
+WindowAction Window::handle(const Event& ev) {
   if (!open_) return WindowAction::None;
   if (ev.code == kMouseDown && frame_ && ev.row == y1_) {
     if (closeIcon_ && ev.col == x1_ + 3) {
       close();
-      ev.code = kWindowClosed;
       return WindowAction::Closed;
     }
     if (movable_ && ev.col >= x1_ && ev.col <= x2_) {
       dragFrom(ev);
-      ev.code = kNoKey;
       return WindowAction::Moved;
     }
   }
   if (ev.code == kCtrlF5 && movable_) {
     moveWithKeys();
-    ev.code = kNoKey;
     return WindowAction::Moved;
   }
   if (resizable_ && ev.code == kMouseDown && frame_ && ev.col == x2_ && ev.row == y2_) {
-    resizeFrom(ev);
-    ev.code = kNoKey;
+    resizeFrom();
     return WindowAction::Resized;
   }
   if (resizable_ && (ev.code == kAltF5 || ev.code == kF5)) {
@@ -157,7 +156,6 @@ WindowAction Window::handle(Event& ev) {
     } else {
       zoom();
     }
-    ev.code = kNoKey;
     return WindowAction::Resized;
   }
   return WindowAction::None;
@@ -207,83 +205,87 @@ void Window::zoom() {
   zoomed_ = !zoomed_;
 }
 
-// Alt-F5: the arrows move the bottom-right corner until Enter, Esc or Alt-F5.
-void Window::resizeWithKeys() {
-  for (;;) {
-    Event ev = console_.nextEvent();
+namespace {
+
+// A mode in which the arrows move something by a cell until Enter, Esc or the key that began it.
+class ArrowMode : public View {
+ public:
+  using Step = void (Window::*)(int dx, int dy);
+  ArrowMode(Window& w, Step step, uint16_t again) : w_(w), step_(step), again_(again) {}
+  Verdict onEvent(const Event& ev) override {
     switch (ev.code) {
       case kUp:
-        resizeTo(x1_, y1_, x2_, y2_ - 1);
+        (w_.*step_)(0, -1);
         break;
       case kDown:
-        resizeTo(x1_, y1_, x2_, y2_ + 1);
+        (w_.*step_)(0, 1);
         break;
       case kLeft:
-        resizeTo(x1_, y1_, x2_ - 1, y2_);
+        (w_.*step_)(-1, 0);
         break;
       case kRight:
-        resizeTo(x1_, y1_, x2_ + 1, y2_);
+        (w_.*step_)(1, 0);
         break;
       case kEnter:
       case kEsc:
-      case kAltF5:
-        return;
+        return Verdict::done(0);
       default:
-        break;
+        if (ev.code == again_) return Verdict::done(0);
+        return Verdict::ignored();
     }
+    return Verdict::used();
   }
-}
 
-// The bottom-right corner follows the pointer while the button is held.
-void Window::resizeFrom(const Event&) {
-  for (;;) {
-    Event ev = console_.nextEvent();
+ private:
+  Window& w_;
+  Step step_;
+  uint16_t again_;
+};
+
+// A mode in which something follows the pointer while the button is held; any key lets go.
+class DragMode : public View {
+ public:
+  explicit DragMode(std::function<void(const Event&)> follow) : follow_(std::move(follow)) {}
+  Verdict onEvent(const Event& ev) override {
     if (ev.code == kMouseDrag) {
-      resizeTo(x1_, y1_, ev.col, ev.row);
-    } else if (ev.code == kMouseUp || !IsMouse(ev.code)) {
-      return;
+      follow_(ev);
+      return Verdict::used();
     }
+    if (ev.code == kMouseUp || !IsMouse(ev.code)) return Verdict::done(0);
+    return Verdict::ignored();
   }
+
+ private:
+  std::function<void(const Event&)> follow_;
+};
+
+}  // namespace
+
+void Window::growBy(int dx, int dy) { resizeTo(x1_, y1_, x2_ + dx, y2_ + dy); }
+
+// Alt-F5: the arrows move the bottom-right corner.
+void Window::resizeWithKeys() {
+  ArrowMode mode(*this, &Window::growBy, kAltF5);
+  RunModal(console_, mode);
 }
 
-// Ctrl-F5: the arrows move the window until Enter, Esc or Ctrl-F5.
+// The bottom-right corner follows the pointer.
+void Window::resizeFrom() {
+  DragMode mode([this](const Event& ev) { resizeTo(x1_, y1_, ev.col, ev.row); });
+  RunModal(console_, mode);
+}
+
+// Ctrl-F5: the arrows move the window.
 void Window::moveWithKeys() {
-  for (;;) {
-    Event ev = console_.nextEvent();
-    switch (ev.code) {
-      case kUp:
-        moveBy(0, -1);
-        break;
-      case kDown:
-        moveBy(0, 1);
-        break;
-      case kLeft:
-        moveBy(-1, 0);
-        break;
-      case kRight:
-        moveBy(1, 0);
-        break;
-      case kEnter:
-      case kEsc:
-      case kCtrlF5:
-        return;
-      default:
-        break;
-    }
-  }
+  ArrowMode mode(*this, &Window::moveBy, kCtrlF5);
+  RunModal(console_, mode);
 }
 
-// The top border follows the pointer while the button is held; any key lets go.
+// The top border follows the pointer, held where it was grabbed.
 void Window::dragFrom(const Event& press) {
   int grabCol = press.col - x1_;
-  for (;;) {
-    Event ev = console_.nextEvent();
-    if (ev.code == kMouseDrag) {
-      moveBy(ev.col - grabCol - x1_, ev.row - y1_);
-    } else if (ev.code == kMouseUp || !IsMouse(ev.code)) {
-      return;
-    }
-  }
+  DragMode mode([this, grabCol](const Event& ev) { moveBy(ev.col - grabCol - x1_, ev.row - y1_); });
+  RunModal(console_, mode);
 }
 
 }  // namespace tui

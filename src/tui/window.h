@@ -21,7 +21,7 @@ struct WindowColours {
 // What a window made of an event.
 enum class WindowAction {
   None,     // not the window's: the owner handles it
-  Closed,   // the close icon was clicked: the window is gone and the code is 600
+  Closed,   // the close icon was clicked: the window is gone
   Moved,    // the user moved the window; the event is used up
   Resized,  // the user changed its size (or zoomed it): the owner draws the contents again
 };
@@ -85,10 +85,14 @@ class Window {
   // Frame, title and close icon.
   void drawFrame();
 
-  // Offers an event to the window: the close icon, Ctrl-F5 and dragging the top border.
-  WindowAction handle(Event& ev);
+  // Offers an event to the window: the close icon, Ctrl-F5 and dragging the top border, and
+  // for a resizable window Alt-F5, F5 and dragging the bottom-right corner. What it made of the
+  // event is its answer; the event itself is left as it was.
+  WindowAction handle(const Event& ev);
   // Moves the whole window (contents included) by a number of cells, kept on the screen.
   void moveBy(int dx, int dy);
+  // Moves the bottom-right corner by a number of cells.
+  void growBy(int dx, int dy);
   // New corners: the screen under it is put back and saved afresh; the contents are blank.
   void resizeTo(int x1, int y1, int x2, int y2);
 
@@ -99,7 +103,7 @@ class Window {
   void moveWithKeys();
   void dragFrom(const Event& press);
   void resizeWithKeys();
-  void resizeFrom(const Event& press);
+  void resizeFrom();
   void zoom();
 
   Console& console_;

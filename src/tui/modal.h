@@ -1,0 +1,43 @@
+// The one modal loop. A view (a menu, a list, a form, a box, a window's move mode) says only
+// what it makes of an event; the runner reads the events, offers each to the view's window
+// frame first (close icon, moving, resizing, zooming), then to the view, and returns the
+// view's result. Resizes of the terminal and hangups are the console's, handled there once.
+#pragma once
+
+#include <cstdint>
+
+#include "tui/keys.h"
+
+namespace tui {
+
+class Window;
+
+// What a view made of an event.
+struct Verdict {
+  enum Kind { Used, Ignored, Done } kind = Used;
+  uint16_t result = 0;
+
+  static Verdict used() { return {Used, 0}; }
+  static Verdict ignored() { return {Ignored, 0}; }
+  static Verdict done(uint16_t result) { return {Done, result}; }
+};
+
+class View {
+ public:
+  virtual ~View() = default;
+  // The window whose frame sees every event first; none for a view that is itself a mode of
+  // a window.
+  virtual Window* frame() { return nullptr; }
+  virtual Verdict onEvent(const Event& ev) = 0;
+  // The frame's close icon was clicked (the window is closed by then).
+  virtual Verdict onClosed() { return Verdict::done(kWindowClosed); }
+  // The user resized or zoomed the window: the view draws its contents again.
+  virtual void onResized() {}
+};
+
+class Console;
+
+// Runs the view until it is done and returns its result.
+uint16_t RunModal(Console& console, View& view);
+
+}  // namespace tui
