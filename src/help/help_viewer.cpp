@@ -95,13 +95,13 @@ void RunHelpViewer(ui::Context& ctx) {
     form.add(item);
   form.draw();
   for (const PortraitWrite& p : HelpPortrait) w.write(p.col, p.row, p.text, p.attr);
-  for (;;) {
-    uint8_t code = form.run();
+  uint8_t code;
+  do {
+    code = form.run();
     // Display with no topics at all does nothing: there is no topic to read.
     if (code == 9 && titles.count() > 0) ShowTopicPage(ctx, titles, uint8_t(topics.current()));
     if (code == 10) ShowHelpAbout(ctx);
-    if (code == tui::kActFinished) break;
-  }
+  } while (code != tui::kActFinished);
 }
 
 }  // namespace help

@@ -318,7 +318,8 @@ WaitResult PosixTerminal::wait(bool wantInput, int64_t timeoutUs) {
   pollfd fds[2] = {{g_wakePipe[0], POLLIN, 0}, {kIn, short(wantInput ? POLLIN : 0), 0}};
   int64_t deadline = timeoutUs < 0 ? -1 : MonotonicUs() + timeoutUs;
   int r;
-  for (;;) {
+  // A signal's own wake-up byte tells whether it matters: one event for it, not two.
+  do {
     timespec ts{};
     if (deadline >= 0) {
       int64_t left = deadline - MonotonicUs();
@@ -327,9 +328,7 @@ WaitResult PosixTerminal::wait(bool wantInput, int64_t timeoutUs) {
       ts.tv_nsec = long(left % 1'000'000) * 1000;
     }
     r = ppoll(fds, 2, deadline < 0 ? nullptr : &ts, nullptr);
-    // A signal's own wake-up byte tells whether it matters: one event for it, not two.
-    if (r >= 0 || errno != EINTR) break;
-  }
+  } while (r < 0 && errno == EINTR);
   if (r < 0) return WaitResult::Hangup;
   if (r == 0) return WaitResult::Timeout;
   if (fds[0].revents & POLLIN) {

@@ -30,104 +30,109 @@ void BrowseList::draw() {
     window_.write(1, r, row, body);
   }
   if (!window_.frame()) return;
-  TextScreen& s = console_.screen();
+  placeScrollBars();
   uint8_t a = window_.colours().border;
-  int x = window_.x2(), y1 = window_.y1() + 1, y2 = window_.y2() - 1;
-  if (y2 - y1 >= 2) {
-    s.put(x, y1, 30, a);
-    s.put(x, y2, 31, a);
-    for (int r = y1 + 1; r < y2; ++r) s.put(x, r, 177, a);
-    int32_t maxTop = std::max<int32_t>(0, lines_.count() - window_.height());
-    int track = y2 - y1 - 1;
-    s.put(x, y1 + 1 + (maxTop ? int(int64_t(top_) * (track - 1) / maxTop) : 0), 254, a);
-  }
-  int y = window_.y2(), x1 = window_.x1() + 1, x2 = window_.x2() - 1;
-  if (x2 - x1 >= 2) {
-    s.put(x1, y, 17, a);
-    s.put(x2, y, 16, a);
-    for (int c = x1 + 1; c < x2; ++c) s.put(c, y, 177, a);
-    int maxLeft = std::max(0, longest() - window_.width());
-    int track = x2 - x1 - 1;
-    s.put(x1 + 1 + (maxLeft ? left_ * (track - 1) / maxLeft : 0), y, 254, a);
-  }
+  vbar_.draw(console_.screen(), top_, maxTop(), a);
+  hbar_.draw(console_.screen(), left_, maxLeft(), a);
+}
+
+int32_t BrowseList::maxTop() const {
+  return std::max<int32_t>(0, lines_.count() - window_.height());
+}
+int BrowseList::maxLeft() const { return std::max(0, longest() - window_.width()); }
+
+void BrowseList::placeScrollBars() {
+  vbar_ = {true, window_.x2(), window_.y1() + 1, window_.y2() - 1, vbar_.dragging};
+  hbar_ = {false, window_.y2(), window_.x1() + 1, window_.x2() - 1, hbar_.dragging};
 }
 
 uint16_t BrowseList::run() {
   window_.open();
   scrollTo(0, 0);
+  return RunModal(console_, *this);
+}
+
+Verdict BrowseList::onEvent(const Event& ev) {
   int page = window_.height();
-  for (;;) {
-    Event ev = console_.nextEvent();
-    WindowAction act = window_.handle(ev);
-    if (act == WindowAction::Closed) return kWindowClosed;
-    if (act != WindowAction::None) continue;
-    switch (ev.code) {
-      case kEsc:
-      case kF10:
-        return ev.code;
-      case kUp:
-        scrollTo(top_ - 1, left_);
-        break;
-      case kDown:
-        scrollTo(top_ + 1, left_);
-        break;
-      case kPgUp:
-        scrollTo(top_ - page, left_);
-        break;
-      case kPgDn:
-        scrollTo(top_ + page, left_);
-        break;
-      case kCtrlPgUp:
-        scrollTo(0, left_);
-        break;
-      case kCtrlPgDn:
-        scrollTo(lines_.count(), left_);
-        break;
-      case kLeft:
-        scrollTo(top_, left_ - 1);
-        break;
-      case kRight:
-        scrollTo(top_, left_ + 1);
-        break;
-      case kHome:
-        scrollTo(top_, 0);
-        break;
-      case kEnd:
-        scrollTo(top_, longest());
-        break;
-      case kMouseDown:
-      case kDoubleClick: {
-        // The scroll bars: arrows step, the track pages.
-        if (ev.col == window_.x2() && ev.row > window_.y1() && ev.row < window_.y2()) {
-          int y1 = window_.y1() + 1, y2 = window_.y2() - 1;
-          if (ev.row == y1) {
-            scrollTo(top_ - 1, left_);
-          } else if (ev.row == y2) {
-            scrollTo(top_ + 1, left_);
-          } else {
-            int32_t maxTop = std::max<int32_t>(0, lines_.count() - page);
-            int track = y2 - y1 - 1;
-            scrollTo(track > 1 ? int32_t(int64_t(ev.row - y1 - 1) * maxTop / (track - 1)) : 0,
-                     left_);
-          }
-        } else if (ev.row == window_.y2() && ev.col > window_.x1() && ev.col < window_.x2()) {
-          int x1 = window_.x1() + 1, x2 = window_.x2() - 1;
-          if (ev.col == x1) {
-            scrollTo(top_, left_ - 1);
-          } else if (ev.col == x2) {
-            scrollTo(top_, left_ + 1);
-          } else {
-            int maxLeft = std::max(0, longest() - window_.width());
-            int track = x2 - x1 - 1;
-            scrollTo(top_, track > 1 ? (ev.col - x1 - 1) * maxLeft / (track - 1) : 0);
-          }
-        }
-        break;
-      }
-      default:
-        break;
-    }
+  int64_t pos = 0;
+  if (vbar_.follow(ev, maxTop(), pos)) {
+    scrollTo(int32_t(pos), left_);
+    return Verdict::used();
   }
+  if (hbar_.follow(ev, maxLeft(), pos)) {
+    scrollTo(top_, int(pos));
+    return Verdict::used();
+  }
+  switch (ev.code) {
+    case kEsc:
+    case kF10:
+      return Verdict::done(ev.code);
+    case kUp:
+      scrollTo(top_ - 1, left_);
+      break;
+    case kDown:
+      scrollTo(top_ + 1, left_);
+      break;
+    case kPgUp:
+      scrollTo(top_ - page, left_);
+      break;
+    case kPgDn:
+      scrollTo(top_ + page, left_);
+      break;
+    case kCtrlPgUp:
+      scrollTo(0, left_);
+      break;
+    case kCtrlPgDn:
+      scrollTo(lines_.count(), left_);
+      break;
+    case kLeft:
+      scrollTo(top_, left_ - 1);
+      break;
+    case kRight:
+      scrollTo(top_, left_ + 1);
+      break;
+    case kHome:
+      scrollTo(top_, 0);
+      break;
+    case kEnd:
+      scrollTo(top_, longest());
+      break;
+    case kMouseDown:
+    case kDoubleClick:
+      // The scroll bars: arrows step, the track jumps.
+      if (!window_.frame()) return Verdict::ignored();
+      placeScrollBars();
+      switch (vbar_.press(ev, maxTop(), pos)) {
+        case ScrollBar::Hit::Back:
+          scrollTo(top_ - 1, left_);
+          return Verdict::used();
+        case ScrollBar::Hit::Forward:
+          scrollTo(top_ + 1, left_);
+          return Verdict::used();
+        case ScrollBar::Hit::Place:
+          scrollTo(int32_t(pos), left_);
+          return Verdict::used();
+        case ScrollBar::Hit::None:
+          break;
+      }
+      switch (hbar_.press(ev, maxLeft(), pos)) {
+        case ScrollBar::Hit::Back:
+          scrollTo(top_, left_ - 1);
+          return Verdict::used();
+        case ScrollBar::Hit::Forward:
+          scrollTo(top_, left_ + 1);
+          return Verdict::used();
+        case ScrollBar::Hit::Place:
+          scrollTo(top_, int(pos));
+          return Verdict::used();
+        case ScrollBar::Hit::None:
+          break;
+      }
+      return Verdict::ignored();
+    default:
+      return Verdict::ignored();
+  }
+  return Verdict::used();
 }
 
 }  // namespace tui

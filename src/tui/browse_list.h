@@ -3,12 +3,14 @@
 #pragma once
 
 #include "tui/console.h"
+#include "tui/modal.h"
+#include "tui/scroll_bar.h"
 #include "tui/string_list.h"
 #include "tui/window.h"
 
 namespace tui {
 
-class BrowseList {
+class BrowseList : private View {
  public:
   BrowseList(Console& console, StringList& lines)
       : console_(console), window_(console), lines_(lines) {
@@ -21,12 +23,18 @@ class BrowseList {
   void draw();
   int longest() const;
   void scrollTo(int32_t top, int left);
+  int32_t maxTop() const;
+  int maxLeft() const;
+  void placeScrollBars();
+  Window* frame() override { return &window_; }
+  Verdict onEvent(const Event& ev) override;
 
   Console& console_;
   Window window_;
   StringList& lines_;
   int32_t top_ = 0;
   int left_ = 0;
+  ScrollBar vbar_, hbar_;
 };
 
 }  // namespace tui

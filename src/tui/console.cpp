@@ -65,25 +65,29 @@ bool Console::translate(Event& ev) {
   return false;
 }
 
-Event Console::nextEvent() {
-  for (;;) {
-    Event ev;
-    while (parser_.next(ev)) {
-      if (!translate(ev)) continue;
-      if (ev.code == kMouseDown) {
-        int64_t now = clock_.nowUs();
-        bool same = ev.col == lastPressCol_ && ev.row == lastPressRow_;
-        if (same && now - lastPressUs_ <= int64_t(kDoubleClickMs) * 1000) {
-          ev.code = kDoubleClick;
-          lastPressUs_ = -1'000'000'000;
-        } else {
-          lastPressUs_ = now;
-          lastPressCol_ = ev.col;
-          lastPressRow_ = ev.row;
-        }
+bool Console::takeEvent(Event& ev) {
+  while (parser_.next(ev)) {
+    if (!translate(ev)) continue;
+    if (ev.code == kMouseDown) {
+      int64_t now = clock_.nowUs();
+      bool same = ev.col == lastPressCol_ && ev.row == lastPressRow_;
+      if (same && now - lastPressUs_ <= int64_t(kDoubleClickMs) * 1000) {
+        ev.code = kDoubleClick;
+        lastPressUs_ = -1'000'000'000;
+      } else {
+        lastPressUs_ = now;
+        lastPressCol_ = ev.col;
+        lastPressRow_ = ev.row;
       }
-      return ev;
     }
+    return true;
+  }
+  return false;
+}
+
+Event Console::nextEvent() {
+  Event ev;
+  while (!takeEvent(ev)) {
     render();
     int64_t timeout = parser_.incomplete() ? int64_t(kEscWaitMs) * 1000 : -1;
     switch (terminal_.wait(true, timeout)) {
@@ -100,6 +104,7 @@ Event Console::nextEvent() {
         throw Hangup{};
     }
   }
+  return ev;
 }
 
 int64_t Console::timelineNow() {
@@ -113,9 +118,7 @@ void Console::delay(int ms) { delayUntil(timelineNow() + int64_t(ms) * 1000); }
 
 void Console::delayUntil(int64_t deadline) {
   render();
-  for (;;) {
-    int64_t left = deadline - clock_.nowUs();
-    if (left <= 0) break;
+  for (int64_t left; (left = deadline - clock_.nowUs()) > 0;) {
     switch (terminal_.wait(false, left)) {
       case platform::WaitResult::Resize:
         repaintAll();

@@ -70,6 +70,8 @@ class Console {
  private:
   bool readInput();
   bool translate(Event& ev);
+  // The next event already read, if there is one.
+  bool takeEvent(Event& ev);
 
   platform::Terminal& terminal_;
   platform::Clock& clock_;

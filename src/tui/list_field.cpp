@@ -38,22 +38,30 @@ void ListField::draw(Window& w, bool focused) {
   int right = col_ + width_ - 1;
   w.box(col_, row_ + 1, right, row_ + height_ - 1, focused ? 2 : 1, frame);
   for (int r = 0; r < visible(); ++r) drawRow(w, r, focused);
-  // The scroll bar column, in the list's first colour.
+  // The scroll bar column, in the list's first colour; blank while it is not in use.
   const uint8_t* g = SharedLook().form[kFormLists];
-  int32_t n = list_.count();
-  bool bar = focused && n >= visible();
-  for (int r = 0; r < visible(); ++r) {
-    char ch = ' ';
-    if (bar) {
-      int thumb = n > 1 ? int(int64_t(cur_) * (visible() - 3) / (n - 1)) : 0;
-      ch = r == 0 ? '\x1e' : r == visible() - 1 ? '\x1f' : (r - 1 == thumb ? '\xfe' : '\xb1');
-    }
-    w.write(right - 1, row_ + 2 + r, std::string(1, ch), g[kUnfocused]);
-  }
+  for (int r = 0; r < visible(); ++r) w.write(right - 1, row_ + 2 + r, " ", g[kUnfocused]);
+  placeBar(w);
+  if (focused && barInUse()) bar_.draw(w.screen(), cur_, list_.count() - 1, g[kUnfocused]);
 }
+
+void ListField::placeBar(const Window& w) {
+  bar_.vertical = true;
+  bar_.line = w.left() + col_ + width_ - 3;
+  bar_.from = w.top() + row_ + 1;
+  bar_.to = bar_.from + visible() - 1;
+}
+
+bool ListField::barInUse() const { return list_.count() >= visible(); }
 
 uint8_t ListField::key(Form& form, Event& ev) {
   int32_t n = list_.count();
+  int64_t pos = 0;
+  if (bar_.follow(ev, n - 1, pos)) {
+    moveTo(int32_t(pos));
+    draw(form.window(), true);
+    return kActNone;
+  }
   switch (ev.code) {
     case kUp:
       moveTo(cur_ - 1);
@@ -93,16 +101,15 @@ uint8_t ListField::click(Form& form, const Event& ev) {
   int c = ev.col - w.left() + 1, r = ev.row - w.top() + 1 - (row_ + 2);
   if (r < 0 || r >= visible()) return kActNone;
   int right = col_ + width_ - 1;
-  if (c == right - 1 && list_.count() >= visible()) {
-    // The scroll bar: the arrows step, the track jumps to its place in the list.
-    int32_t n = list_.count();
-    if (r == 0) {
-      moveTo(cur_ - 1);
-    } else if (r == visible() - 1) {
-      moveTo(cur_ + 1);
-    } else {
-      moveTo(visible() > 3 ? int32_t(int64_t(r - 1) * (n - 1) / (visible() - 3)) : 0);
-    }
+  placeBar(w);
+  int64_t pos = 0;
+  ScrollBar::Hit hit = barInUse() ? bar_.press(ev, list_.count() - 1, pos) : ScrollBar::Hit::None;
+  if (hit == ScrollBar::Hit::Back) {
+    moveTo(cur_ - 1);
+  } else if (hit == ScrollBar::Hit::Forward) {
+    moveTo(cur_ + 1);
+  } else if (hit == ScrollBar::Hit::Place) {
+    moveTo(int32_t(pos));
   } else if (c > col_ && c < right - 1 && first_ + r < list_.count()) {
     moveTo(first_ + r);
     if (ev.code == kDoubleClick) {

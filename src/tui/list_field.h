@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tui/form.h"
+#include "tui/scroll_bar.h"
 #include "tui/string_list.h"
 
 namespace tui {
@@ -22,6 +23,10 @@ class ListField : public FormItem {
 
  private:
   int visible() const { return height_ - 3; }
+  // The scroll bar, in the column before the frame's right side; in use once the list fills
+  // the field.
+  void placeBar(const Window& w);
+  bool barInUse() const;
   void moveTo(int32_t i);
   void drawRow(Window& w, int n, bool focused);
 
@@ -29,6 +34,7 @@ class ListField : public FormItem {
   std::string title_;
   StringList& list_;
   int32_t first_ = 0, cur_ = 0;
+  ScrollBar bar_;
 };
 
 }  // namespace tui

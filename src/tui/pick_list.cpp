@@ -76,33 +76,29 @@ void PickList::draw() {
   drawExtras();
 }
 
+// Vertical: the position of the bar in the list; horizontal: the column it stands in.
+void PickList::placeScrollBars() {
+  vbar_.vertical = true;
+  vbar_.line = window_.x2();
+  vbar_.from = window_.y1() + 1;
+  vbar_.to = window_.y2() - 1;
+  hbar_.vertical = false;
+  hbar_.line = window_.y2();
+  hbar_.from = window_.x1() + 1;
+  hbar_.to = window_.x2() - 1;
+}
+
+int32_t PickList::lastColumn() const {
+  int rows = layout().rows;
+  return (std::max<int32_t>(1, count()) + rows - 1) / rows - 1;
+}
+
 void PickList::drawScrollBars() {
   if (!window_.frame()) return;
-  TextScreen& s = console_.screen();
+  placeScrollBars();
   uint8_t a = window_.colours().border;
-  int32_t n = std::max<int32_t>(1, count());
-  // Vertical: the position of the bar in the list.
-  int x = window_.x2(), top = window_.y1() + 1, bottom = window_.y2() - 1;
-  if (bottom - top >= 2) {
-    s.put(x, top, 30, a);
-    s.put(x, bottom, 31, a);
-    for (int r = top + 1; r < bottom; ++r) s.put(x, r, 177, a);
-    int track = bottom - top - 1;
-    int thumb = n > 1 ? int(int64_t(cur_) * (track - 1) / (n - 1)) : 0;
-    s.put(x, top + 1 + thumb, 254, a);
-  }
-  // Horizontal: the column the bar stands in.
-  int y = window_.y2(), left = window_.x1() + 1, right = window_.x2() - 1;
-  if (right - left >= 2) {
-    s.put(left, y, 17, a);
-    s.put(right, y, 16, a);
-    for (int c = left + 1; c < right; ++c) s.put(c, y, 177, a);
-    int rows = layout().rows;
-    int32_t cols = (n + rows - 1) / rows;
-    int track = right - left - 1;
-    int thumb = cols > 1 ? int(int64_t(cur_ / rows) * (track - 1) / (cols - 1)) : 0;
-    s.put(left + 1 + thumb, y, 254, a);
-  }
+  vbar_.draw(console_.screen(), cur_, std::max<int32_t>(1, count()) - 1, a);
+  hbar_.draw(console_.screen(), cur_ / layout().rows, lastColumn(), a);
 }
 
 void PickList::moveTo(int32_t index) {
@@ -144,59 +140,75 @@ int32_t PickList::entryAt(int col, int row, bool& inPartial) const {
 
 bool PickList::scrollBarClick(const Event& ev) {
   if (!window_.frame()) return false;
+  placeScrollBars();
   Layout l = layout();
-  if (ev.col == window_.x2() && ev.row > window_.y1() && ev.row < window_.y2()) {
-    int top = window_.y1() + 1, bottom = window_.y2() - 1;
-    if (ev.row == top) {
+  int64_t pos = 0;
+  switch (vbar_.press(ev, std::max<int32_t>(1, count()) - 1, pos)) {
+    case ScrollBar::Hit::Back:
       moveTo(cur_ - 1);
-    } else if (ev.row == bottom) {
+      return true;
+    case ScrollBar::Hit::Forward:
       moveTo(cur_ + 1);
-    } else {
-      int track = bottom - top - 1;
-      int32_t n = std::max<int32_t>(1, count());
-      moveTo(track > 1 ? int32_t(int64_t(ev.row - top - 1) * (n - 1) / (track - 1)) : 0);
-    }
-    return true;
+      return true;
+    case ScrollBar::Hit::Place:
+      moveTo(int32_t(pos));
+      return true;
+    case ScrollBar::Hit::None:
+      break;
   }
-  if (ev.row == window_.y2() && ev.col > window_.x1() && ev.col < window_.x2()) {
-    int left = window_.x1() + 1, right = window_.x2() - 1;
-    if (ev.col == left) {
+  switch (hbar_.press(ev, lastColumn(), pos)) {
+    case ScrollBar::Hit::Back:
       moveTo(cur_ - l.rows);
-    } else if (ev.col == right) {
+      return true;
+    case ScrollBar::Hit::Forward:
       moveTo(cur_ + l.rows);
-    } else {
-      int track = right - left - 1;
-      int32_t cols = (std::max<int32_t>(1, count()) + l.rows - 1) / l.rows;
-      int32_t col = track > 1 ? int32_t(int64_t(ev.col - left - 1) * (cols - 1) / (track - 1)) : 0;
-      moveTo(col * l.rows + (cur_ - first_) % l.rows);
-    }
-    return true;
+      return true;
+    case ScrollBar::Hit::Place:
+      moveToColumn(int32_t(pos));
+      return true;
+    case ScrollBar::Hit::None:
+      break;
   }
   return false;
+}
+
+void PickList::moveToColumn(int32_t column) {
+  Layout l = layout();
+  moveTo(column * l.rows + (cur_ - first_) % l.rows);
 }
 
 uint16_t PickList::run() {
   window_.open();
   moveTo(0);
   draw();
-  for (;;) {
-    Event ev = console_.nextEvent();
-    WindowAction act = window_.handle(ev);
-    if (act == WindowAction::Closed) return kWindowClosed;
-    if (act == WindowAction::Resized) moveTo(cur_);
-    if (act != WindowAction::None) continue;
+  return RunModal(console_, *this);
+}
+
+void PickList::onResized() { moveTo(cur_); }
+
+Verdict PickList::onEvent(const Event& ev) {
+  {
+    int64_t pos = 0;
+    if (vbar_.follow(ev, std::max<int32_t>(1, count()) - 1, pos)) {
+      moveTo(int32_t(pos));
+      return Verdict::used();
+    }
+    if (hbar_.follow(ev, lastColumn(), pos)) {
+      moveToColumn(int32_t(pos));
+      return Verdict::used();
+    }
     Layout l = layout();
     int32_t n = count();
     int p = page();
     switch (ev.code) {
       case kF10:
       case kEsc:
-        return ev.code;
+        return Verdict::done(ev.code);
       case kSpace:
       case kEnter:
         if (!tagging_) {
           if (ev.code == kEnter && n > 0) {
-            if (uint16_t code = entered(cur_)) return code;
+            if (uint16_t code = entered(cur_)) return Verdict::done(code);
           }
           break;
         }
@@ -248,7 +260,7 @@ uint16_t PickList::run() {
             toggle(i);
             draw();
           } else if (uint16_t code = clicked(i)) {
-            return code;
+            return Verdict::done(code);
           }
         } else {
           scrollBarClick(ev);
@@ -257,14 +269,15 @@ uint16_t PickList::run() {
       }
       case kDoubleClick: {
         bool partial;
-        if (entryAt(ev.col, ev.row, partial) >= 0) return kDoubleClick;
+        if (entryAt(ev.col, ev.row, partial) >= 0) return Verdict::done(kDoubleClick);
         scrollBarClick(ev);
         break;
       }
       default:
-        break;
+        return Verdict::ignored();
     }
   }
+  return Verdict::used();
 }
 
 }  // namespace tui

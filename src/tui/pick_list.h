@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "tui/console.h"
+#include "tui/modal.h"
+#include "tui/scroll_bar.h"
 #include "tui/string_list.h"
 #include "tui/window.h"
 
 namespace tui {
 
-class PickList {
+class PickList : private View {
  public:
   PickList(Console& console, StringList& list);
   // A list whose entries the subclass supplies through count() and cellText().
@@ -59,6 +61,12 @@ class PickList {
   void moveTo(int32_t index);
   void drawEntry(int32_t index, int col, int row, int width, bool lit, bool whole);
   void drawScrollBars();
+  void placeScrollBars();
+  int32_t lastColumn() const;
+  void moveToColumn(int32_t column);
+  Window* frame() override { return &window_; }
+  Verdict onEvent(const Event& ev) override;
+  void onResized() override;
   int32_t entryAt(int col, int row, bool& inPartial) const;
   bool scrollBarClick(const Event& ev);
   void toggle(int32_t index);
@@ -68,6 +76,7 @@ class PickList {
   StringList* list_ = nullptr;
   int columnWidth_ = 20;
   bool markCut_ = false;
+  ScrollBar vbar_, hbar_;
   bool tagging_ = true;
   uint8_t normal_, bar_;
   int32_t first_ = 0;

@@ -1,0 +1,39 @@
+// A scroll bar along a column or a row of the screen: an arrow at each end, a track between
+// them and a thumb that stands for a position from 0 to a maximum. Pressing an arrow steps,
+// pressing the track jumps to the place it stands for, and dragging along it follows the
+// pointer until the button is let go.
+#pragma once
+
+#include <cstdint>
+
+#include "tui/keys.h"
+
+namespace tui {
+
+class TextScreen;
+
+struct ScrollBar {
+  bool vertical = true;
+  int line = 0;          // the screen column (vertical) or row (horizontal) it stands in
+  int from = 0, to = 0;  // its first and last cells along the bar: the arrows
+  bool dragging = false;
+
+  bool shown() const { return to - from >= 2; }
+  int track() const { return to - from - 1; }
+  // The cell along the bar where the thumb stands for pos of 0..max.
+  int thumbAt(int64_t pos, int64_t max) const;
+  void draw(TextScreen& s, int64_t pos, int64_t max, uint8_t attr) const;
+
+  enum class Hit { None, Back, Forward, Place };
+  // What a press at a screen cell means; for Place, the position it stands for. A press on
+  // the track starts a drag.
+  Hit press(const Event& ev, int64_t max, int64_t& pos);
+  // With a drag going on: the position under the pointer (true), or the drag ends (a release).
+  bool follow(const Event& ev, int64_t max, int64_t& pos);
+
+ private:
+  int along(const Event& ev) const { return vertical ? ev.row : ev.col; }
+  int64_t placeAt(int cell, int64_t max) const;
+};
+
+}  // namespace tui
