@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/fake_terminal.h"
+#include "fake_terminal.h"
 #include "platform/files.h"
 #include "tui/directory_list.h"
 

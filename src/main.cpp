@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/posix_terminal.h"
-#include "tui/console.h"
+#include "screen/console.h"
 #include "ui/fatal_error.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "help/help_file.h"
-#include "tui/glyphs.h"
+#include "helpfile/help_record.h"
+#include "text/pc_charset.h"
 
 namespace {
 
@@ -24,25 +24,15 @@ namespace {
 bool ToPc(const std::string& in, std::string& out, std::string& bad) {
   out.clear();
   for (size_t i = 0; i < in.size();) {
-    unsigned char b = uint8_t(in[i]);
-    size_t len = b < 0x80             ? 1
-                 : (b & 0xE0) == 0xC0 ? 2
-                 : (b & 0xF0) == 0xE0 ? 3
-                 : (b & 0xF8) == 0xF0 ? 4
-                                      : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len > 0 && i + len <= in.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      ok = (uint8_t(in[i + k]) & 0xC0) == 0x80;
-      cp = cp << 6 | (uint8_t(in[i + k]) & 0x3F);
-    }
-    int pc = ok ? tui::UnicodeToPc(cp) : -1;
+    tui::Utf8Char u = tui::DecodeUtf8(std::string_view(in).substr(i));
+    bool ok = u.status == tui::Utf8Char::Ok;
+    int pc = ok ? tui::UnicodeToPc(u.cp) : -1;
     if (pc < 1) {
-      bad = ok ? in.substr(i, len) : "an invalid UTF-8 byte";
+      bad = ok ? in.substr(i, u.len) : "an invalid UTF-8 byte";
       return false;
     }
     out += char(pc);
-    i += ok ? len : 1;
+    i += u.len;
   }
   return true;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "help/help_viewer.h"
-#include "tui/keys.h"
+#include "screen/keys.h"
 #include "tui/message_box.h"
 #include "ui/pad_centre.h"
 

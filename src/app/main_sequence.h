@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/console.h"
+#include "screen/console.h"
 #include "ui/context.h"
 
 namespace app {

@@ -1,33 +1,15 @@
-// The help file: a headerless run of 842-byte topic records, and its two readers.
+// The help file's two readers, over the files the program is given, and its missing-file box.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "helpfile/help_record.h"
 #include "tui/string_list.h"
 #include "ui/context.h"
 
 namespace help {
-
-constexpr size_t kRecordSize = 842;
-constexpr int kTitleCapacity = 20;
-constexpr int kLineCapacity = 40;
-constexpr int kLinesCapacity = 20;
-// Topic numbers are 8 bits: records past the 255th cannot be shown.
-constexpr int kMaxTopics = 255;
-
-struct HelpTopicRecord {
-  std::string title;
-  std::vector<std::string> lines;  // lines 1 to lineCount
-};
-
-// A record's fields, each length limited to its field's capacity, so that nothing outside the
-// record is ever read.
-HelpTopicRecord ParseRecord(const uint8_t* record);
-// The record as the file holds it, unused bytes zero.
-void EncodeRecord(const HelpTopicRecord& topic, uint8_t* record);
 
 // HelpBaseName + ".HLP", at most 12 characters.
 std::string HelpFileName(const ui::Context& ctx);

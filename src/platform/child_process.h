@@ -1,7 +1,6 @@
 // Starting the user's command interpreter and waiting for it to end.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace platform {
@@ -23,21 +22,6 @@ class PosixChildProcess : public ChildProcess {
  public:
   int run(const std::string& path) override;
   std::string interpreter() const override;
-};
-
-// For tests: records what it was asked to run and answers with a code.
-class FakeChildProcess : public ChildProcess {
- public:
-  int run(const std::string& path) override {
-    ran = path;
-    if (during) during();
-    return code;
-  }
-  std::string interpreter() const override { return shell; }
-  std::string shell = "/bin/sh";
-  std::string ran;
-  int code = 0;
-  std::function<void()> during;
 };
 
 // The shell the user chose: $SHELL when it names an absolute path, else the login shell from

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace platform {
 
@@ -24,22 +23,6 @@ class NullSpeaker : public Speaker {
  public:
   void start(unsigned, int64_t) override {}
   void stop(int64_t) override {}
-};
-
-// Records every change for tests.
-class FakeSpeaker : public Speaker {
- public:
-  struct Change {
-    unsigned hz;  // 0 for a stop
-    int64_t atUs;
-    bool operator==(const Change&) const = default;
-  };
-  void start(unsigned hz, int64_t atUs) override { changes.push_back({hz, atUs}); }
-  void stop(int64_t atUs) override { changes.push_back({0, atUs}); }
-  void beginRun(int64_t atUs) override { runs.push_back({1, atUs}); }
-  void endRun(int64_t atUs) override { runs.push_back({0, atUs}); }
-  std::vector<Change> changes;
-  std::vector<Change> runs;  // 1 begun, 0 ended
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // borders. Esc, F10 and the close icon end it.
 #pragma once
 
-#include "tui/console.h"
+#include "screen/console.h"
 #include "tui/modal.h"
 #include "tui/scroll_bar.h"
 #include "tui/string_list.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tui/glyphs.h"
+#include "text/pc_charset.h"
 #include "tui/look.h"
 
 namespace tui {
@@ -37,31 +37,12 @@ bool Matches(const std::string& mask, const std::string& name) {
 std::string ToPcName(const std::string& name) {
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    unsigned char b = uint8_t(name[i]);
-    char32_t cp;
-    size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F, len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F, len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07, len = 4;
-    } else {
-      cp = 0xFFFD;
-    }
-    bool ok = i + len <= name.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char c = uint8_t(name[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    if (!ok) len = 1;
-    int pc = ok ? UnicodeToPc(cp) : -1;
+    Utf8Char u = DecodeUtf8(std::string_view(name).substr(i));
+    bool ok = u.status == Utf8Char::Ok;
+    int pc = ok ? UnicodeToPc(u.cp) : -1;
     // The PC's symbols in 1-31 and 127 are not taken from names: they would look like controls.
     out += pc >= 32 && pc != 127 ? char(pc) : '?';
-    i += len;
+    i += ok ? u.len : 1;
   }
   return out;
 }

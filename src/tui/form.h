@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/console.h"
 #include "tui/button.h"
-#include "tui/console.h"
 #include "tui/modal.h"
 #include "tui/window.h"
 

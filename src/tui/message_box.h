@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/console.h"
 #include "tui/button.h"
-#include "tui/console.h"
 #include "tui/form.h"
 #include "tui/window.h"
 

@@ -1,6 +1,6 @@
 #include "tui/modal.h"
 
-#include "tui/console.h"
+#include "screen/console.h"
 #include "tui/window.h"
 
 namespace tui {

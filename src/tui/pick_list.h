@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "tui/console.h"
+#include "screen/console.h"
 #include "tui/modal.h"
 #include "tui/scroll_bar.h"
 #include "tui/string_list.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/console.h"
+#include "screen/console.h"
 #include "tui/hotkey.h"
 #include "tui/modal.h"
 #include "tui/window.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tui/text_screen.h"
+#include "screen/text_screen.h"
 
 namespace tui {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "tui/keys.h"
+#include "screen/keys.h"
 
 namespace tui {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "tui/console.h"
-#include "tui/text_screen.h"
+#include "screen/console.h"
+#include "screen/text_screen.h"
 
 namespace tui {
 

@@ -8,7 +8,7 @@
 
 #include "platform/child_process.h"
 #include "platform/files.h"
-#include "tui/console.h"
+#include "screen/console.h"
 #include "tui/string_list.h"
 #include "ui/random.h"
 

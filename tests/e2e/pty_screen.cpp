@@ -13,7 +13,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "tui/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "help/help_file.h"
+#include "helpfile/help_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at + help::kRecordSize <= size; at += help::kRecordSize) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/input_parser.h"
+#include "screen/input_parser.h"
 
 namespace {
 

@@ -6,10 +6,14 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/fake_terminal.h"
+#include "fake_child_process.h"
+#include "fake_clock.h"
+#include "fake_files.h"
+#include "fake_speaker.h"
+#include "fake_terminal.h"
 #include "platform/files.h"
 #include "platform/speaker.h"
-#include "tui/console.h"
+#include "screen/console.h"
 #include "ui/context.h"
 
 namespace keys {

@@ -1,4 +1,4 @@
-#include "tui/glyphs.h"
+#include "screen/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tui/input_parser.h"
+#include "screen/input_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "ui/random.h"
 
+#include "fake_clock.h"
+
 #include <gtest/gtest.h>
 
 TEST(Random, KnownSeedGivesKnownSequence) {

@@ -1,4 +1,4 @@
-#include "tui/renderer.h"
+#include "screen/renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/text_screen.h"
+#include "screen/text_screen.h"
 
 namespace {
 

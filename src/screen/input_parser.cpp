@@ -1,8 +1,8 @@
-#include "tui/input_parser.h"
+#include "screen/input_parser.h"
 
 #include <vector>
 
-#include "tui/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace tui {
 namespace {
@@ -412,29 +412,12 @@ size_t InputParser::parseUtf8(size_t pos) {
     if (pc >= 0) key(uint16_t(pc));
     return 1;
   }
-  size_t len;
-  char32_t cp;
-  if ((b & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b & 0x07;
-  } else {
-    return 1;  // not a lead byte
-  }
-  for (size_t k = 1; k < len; ++k) {
-    if (pos + k >= buf_.size()) return 0;
-    unsigned char c = uint8_t(buf_[pos + k]);
-    if ((c & 0xC0) != 0x80) return k;  // broken: drop the part read
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  int pc = UnicodeToPc(cp);
+  Utf8Char u = DecodeUtf8(std::string_view(buf_).substr(pos));
+  if (u.status == Utf8Char::Incomplete) return 0;
+  if (u.status == Utf8Char::Invalid) return u.len;  // dropped
+  int pc = UnicodeToPc(u.cp);
   if (pc >= 128) key(uint16_t(pc));
-  return len;
+  return u.len;
 }
 
 }  // namespace tui

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/terminal.h"
-#include "tui/text_screen.h"
+#include "screen/text_screen.h"
 
 namespace tui {
 

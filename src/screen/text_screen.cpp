@@ -1,4 +1,4 @@
-#include "tui/text_screen.h"
+#include "screen/text_screen.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
+#include "fake_clock.h"
 #include "platform/terminal.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "fake_files.h"
 
 namespace platform {
 namespace {

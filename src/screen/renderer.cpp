@@ -1,8 +1,8 @@
-#include "tui/renderer.h"
+#include "screen/renderer.h"
 
 #include <algorithm>
 
-#include "tui/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace tui {
 namespace {

@@ -1,8 +1,8 @@
-#include "tui/console.h"
+#include "screen/console.h"
 
 #include <string>
 
-#include "tui/glyphs.h"
+#include "screen/glyphs.h"
 
 namespace tui {
 

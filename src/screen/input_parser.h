@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "tui/keys.h"
+#include "screen/keys.h"
 
 namespace tui {
 

@@ -1,4 +1,4 @@
-#include "tui/glyphs.h"
+#include "text/pc_charset.h"
 
 #include <array>
 
@@ -23,18 +23,6 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// Without UTF-8: plain ASCII look-alikes for codes 0-31 and 128-255; '\x01' marks a character
-// taken from the DEC line-drawing set, whose byte is in kHighDec.
-constexpr char kLowAscii[33] = " @@ocoo*o0ommmm*><|!PS_|^v><L-^v";
-constexpr char kHighAscii[129] =
-    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
-    "aiounNao?--24!<>\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
-    "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
-    "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
-    "aBGpSsmtFTOd8fen=\x01\x01\x01()/~\x01\x01\x01vn2# ";
-// DEC bytes for the box and block characters 176-223 and a few symbols after them.
-constexpr char kBoxDec[49] = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjlaaaaa";
-
 }  // namespace
 
 char32_t PcToUnicode(uint8_t ch) {
@@ -54,47 +42,6 @@ int UnicodeToPc(char32_t cp) {
   return -1;
 }
 
-NarrowGlyph PcToNarrow(uint8_t ch) {
-  if (ch < 32) return {kLowAscii[ch], false};
-  if (ch < 127) return {char(ch), false};
-  if (ch == 127) return {'^', false};
-  char c = kHighAscii[ch - 128];
-  if (c != '\x01') return {c, false};
-  // Blocks and shades keep their shapes: solid where they are mostly ink, a checkerboard
-  // where they are half, a line at the edge where half a cell is filled.
-  switch (ch) {
-    case 176:
-    case 177:
-      return {'a', true};
-    case 178:
-    case 219:
-      return {' ', false, true};
-    case 220:
-      return {'s', true};  // lower half: scan line 9
-    case 223:
-      return {'o', true};  // upper half: scan line 1
-    case 221:
-    case 222:
-      return {'x', true};
-  }
-  if (ch >= 176 && ch <= 223) return {kBoxDec[ch - 176], true};
-  switch (ch) {
-    case 241:
-      return {'g', true};  // plus-minus
-    case 242:
-      return {'z', true};  // greater or equal
-    case 243:
-      return {'y', true};  // less or equal
-    case 248:
-      return {'f', true};  // degree
-    case 249:
-    case 250:
-      return {'~', true};  // centred dot
-    default:
-      return {'?', false};
-  }
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += char(cp);
@@ -111,6 +58,30 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += char(0x80 | ((cp >> 6) & 0x3F));
     out += char(0x80 | (cp & 0x3F));
   }
+}
+
+Utf8Char DecodeUtf8(std::string_view text) {
+  if (text.empty()) return {Utf8Char::Incomplete, 0, 0};
+  unsigned char b = uint8_t(text[0]);
+  if (b < 0x80) return {Utf8Char::Ok, b, 1};
+  size_t len;
+  char32_t cp;
+  if ((b & 0xE0) == 0xC0) {
+    len = 2, cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3, cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4, cp = b & 0x07;
+  } else {
+    return {Utf8Char::Invalid, 0, 1};  // not a lead byte
+  }
+  for (size_t k = 1; k < len; ++k) {
+    if (k >= text.size()) return {Utf8Char::Incomplete, 0, k};
+    unsigned char c = uint8_t(text[k]);
+    if ((c & 0xC0) != 0x80) return {Utf8Char::Invalid, 0, k};  // broken after k bytes
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  return {Utf8Char::Ok, cp, len};
 }
 
 }  // namespace tui

@@ -9,10 +9,10 @@
 #include "platform/clock.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
-#include "tui/input_parser.h"
-#include "tui/keys.h"
-#include "tui/renderer.h"
-#include "tui/text_screen.h"
+#include "screen/input_parser.h"
+#include "screen/keys.h"
+#include "screen/renderer.h"
+#include "screen/text_screen.h"
 
 namespace tui {
 

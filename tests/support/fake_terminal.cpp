@@ -1,4 +1,4 @@
-#include "platform/fake_terminal.h"
+#include "fake_terminal.h"
 
 #include <cstring>
 
