@@ -27,7 +27,8 @@ int main() {
   double best = 1e9, paging = 0;
   for (int round = 0; round < 5; ++round) {
     auto t0 = std::chrono::steady_clock::now();
-    tui::DirectoryList list(console, files);
+    tui::Look look;
+    tui::DirectoryList list(console, files, look);
     list.window().setCorners(10, 5, 71, 20);
     list.read("*.*", 63);
     auto t1 = std::chrono::steady_clock::now();

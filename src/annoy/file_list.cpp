@@ -20,7 +20,7 @@ void AnnoyingFileList(ui::Context& ctx) {
     box.show();
   }
   {
-    tui::DirectoryList list(ctx.console, ctx.files);
+    tui::DirectoryList list(ctx.console, ctx.files, ctx.look);
     tui::Window& w = list.window();
     w.set({10, 5, 71, 20, 1, "", ui::AnnoyPalette, false});  // the title is the listing's mask
     w.setResizable(true);

@@ -15,7 +15,7 @@ void FindTheMagicPope(ui::Context& ctx) {
           "St. Emmerin I", "St. Galvanus", "St. Corvin", "St. Hesper I", "St. Tullo",
           "St. Merovald I", "St. Odric II", "St. Amabert III", "Tobin Ansgar II"})
       popes.append(name);
-    tui::PickList list(ctx.console, popes);
+    tui::PickList list(ctx.console, popes, ctx.look);
     list.window().set({26, 8, 54, 17, 1, " Find the Magic Pope ", ui::AnnoyPalette, false});
     list.setColumnWidth(40);
     list.setTagging(false);

@@ -39,7 +39,7 @@ void Dispatch(ui::Context& ctx, uint16_t choice) {
 
 void RunMainMenu(ui::Context& ctx) {
   ctx.FlushKeyboard();
-  tui::PopupMenu menu(ctx.console);
+  tui::PopupMenu menu(ctx.console, ctx.look);
   menu.addLine("");
   menu.addItem("Configure Warbalon", kConfigure, 0, "Set Warbalon's Parameters");
   menu.addLine("-");

@@ -26,7 +26,7 @@ void WriteFarewell(tui::Console& console) {
 void PrepareProgram(ui::Context& ctx) {
   ctx.HelpBaseName = "Warbalon";
   const uint8_t menuColours[8] = {11, 10, 10, 112, 112, 11, 9, 8};
-  for (int i = 0; i < 8; ++i) tui::SharedLook().menu[i + 1] = menuColours[i];
+  for (int i = 0; i < 8; ++i) ctx.look.menu[i + 1] = menuColours[i];
   tui::TextScreen& s = ctx.console.screen();
   s.showCursor(false);
   s.fill(176, 29);
@@ -42,6 +42,7 @@ void PrepareProgram(ui::Context& ctx) {
 int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
                 const std::vector<std::string>& helpFolders) {
   ui::Context ctx(console, files, child);
+  console.setProgramName("Warbalon");
   ctx.helpFolders = helpFolders;
   console.start();  // raw mode: Ctrl-C and Ctrl-Break are plain keys from here on
   ctx.ReseedFromClock();

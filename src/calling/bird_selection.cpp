@@ -26,7 +26,7 @@ void ReleaseBirdLists(ui::Context& ctx) {
 void SelectBirds(ui::Context& ctx) {
   ctx.SelectedBirds.clear();
   {
-    tui::PickList pick(ctx.console, ctx.BirdRoster);
+    tui::PickList pick(ctx.console, ctx.BirdRoster, ctx.look);
     pick.window().set({11,
                        6,
                        69,

@@ -7,10 +7,10 @@
 namespace calling {
 
 void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
-  const uint8_t* fields = tui::SharedLook().form[tui::kFormFields];
-  tui::SetFormColours(tui::kFormLabels, 31, 31, 31, 31);
-  tui::SetFormColours(tui::kFormFields, 112, 112, fields[2], fields[3]);
-  tui::SetFormColours(tui::kFormChoices, 31, 31, 26, 26);
+  const uint8_t* fields = ctx.look.form[tui::kFormFields];
+  ctx.look.setFormColours(tui::kFormLabels, 31, 31, 31, 31);
+  ctx.look.setFormColours(tui::kFormFields, 112, 112, fields[2], fields[3]);
+  ctx.look.setFormColours(tui::kFormChoices, 31, 31, 26, 26);
 
   tui::PushButton ok("   OK   ", tui::kActFinished, 10, 14);
   tui::PushButton cancel(" Cancel ", tui::kActEscaped, 22, 14);
@@ -32,7 +32,7 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   invisible.select(ctx.settings.invisibleWindowsOn ? 0 : 1);
   duration.id = 2, annoy.id = 3, invisible.id = 4, ok.id = 5, cancel.id = 6;
 
-  tui::Form form(ctx.console);
+  tui::Form form(ctx.console, ctx.look);
   form.window().set({20, 3, 60, 20, 1, " Set Options ", {31, 23, 26, 26}, false});
   for (tui::FormItem* item :
        std::initializer_list<tui::FormItem*>{&keys, &duration, &annoy, &invisible, &ok, &cancel})

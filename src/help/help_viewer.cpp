@@ -77,8 +77,8 @@ void ShowTopicPage(ui::Context& ctx, const tui::StringList& titles, uint8_t topi
 void RunHelpViewer(ui::Context& ctx) {
   tui::StringList titles;
   ctx.console.screen().showCursor(false);
-  tui::SetFormColours(tui::kFormLabels, 111, 111, 111, 111);
-  tui::SetFormColours(tui::kFormLists, 15, 14, 10, 5);
+  ctx.look.setFormColours(tui::kFormLabels, 111, 111, 111, 111);
+  ctx.look.setFormColours(tui::kFormLists, 15, 14, 10, 5);
   if (!LoadTopicTitles(ctx, titles)) return;
 
   tui::PushButton display("   Display   ", 9, 7, 14);
@@ -87,7 +87,7 @@ void RunHelpViewer(ui::Context& ctx) {
   tui::ControlKeysItem keys;
   tui::ListField topics(30, 3, 20, 8, "      Topics     ", titles);
 
-  tui::Form form(ctx.console);
+  tui::Form form(ctx.console, ctx.look);
   tui::Window& w = form.window();
   w.set({10, 3, 70, 20, 1, " HELP FROM THE DEUS EX MACHINA ", {111, 103, 111, 106}, false});
   for (tui::FormItem* item :

@@ -25,6 +25,8 @@ class Console {
           platform::Speaker* speaker = nullptr);
   ~Console();
 
+  // The program's name, for the notice shown while the terminal is too small.
+  void setProgramName(std::string name) { renderer_.setProgramName(std::move(name)); }
   // Takes the terminal over (raw mode, alternate screen) and gives it back.
   void start();
   void stop();

@@ -122,7 +122,8 @@ std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
   if (tooSmall(size)) {
     if (!valid_ || !tooSmallShown_) {
       out += "\x1b[0m\x1b(B\x1b[H\x1b[2J";
-      std::string msg = "Warbalon needs a terminal of at least 80 x 25; this one is " +
+      std::string msg = name_ + " needs a terminal of at least " + std::to_string(kScreenCols) +
+                        " x " + std::to_string(kScreenRows) + "; this one is " +
                         std::to_string(size.cols) + " x " + std::to_string(size.rows) + ".";
       // Word-wrapped by hand: autowrap is off.
       int row = 1, col = 0;

@@ -13,6 +13,8 @@ namespace tui {
 class Renderer {
  public:
   explicit Renderer(platform::TerminalTraits traits) : traits_(traits) {}
+  // The program's name, for the line that explains a terminal too small for the screen.
+  void setProgramName(std::string name) { name_ = std::move(name); }
 
   // The bytes that bring the terminal from what it shows now to the screen.
   std::string frame(const TextScreen& screen, platform::TermSize size);
@@ -40,6 +42,7 @@ class Renderer {
   void reverse(std::string& out, bool on);
 
   platform::TerminalTraits traits_;
+  std::string name_ = "This program";
   std::vector<Cell> shown_;
   platform::TermSize shownSize_{0, 0};
   bool valid_ = false;

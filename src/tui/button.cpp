@@ -9,8 +9,8 @@ std::string Button::shown() const { return LabelShown(text); }
 
 char Button::hotkey() const { return LabelHotkey(text); }
 
-void Button::draw(Window& w, bool focused) const {
-  const uint8_t* g = SharedLook().form[kFormButtons];
+void Button::draw(Window& w, const Look& look, bool focused) const {
+  const uint8_t* g = look.form[kFormButtons];
   int c = col + WriteLabel(w, col, row, text, focused ? g[kFocused] : g[kUnfocused],
                            focused ? g[kFocusedHotkey] : g[kUnfocusedHotkey]);
   // The shadow: black on the window's body colour.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/look.h"
 #include "tui/window.h"
 
 namespace tui {
@@ -18,7 +19,7 @@ struct Button {
   std::string shown() const;
   char hotkey() const;
   int width() const { return int(shown().size()); }
-  void draw(Window& w, bool focused) const;
+  void draw(Window& w, const Look& look, bool focused) const;
   // Whether a screen cell is on the button (not its shadow).
   bool hit(const Window& w, int col, int row) const;
 };

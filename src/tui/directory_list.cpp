@@ -47,8 +47,8 @@ std::string ToPcName(const std::string& name) {
   return out;
 }
 
-DirectoryList::DirectoryList(Console& console, platform::Files& files)
-    : PickList(console), files_(files) {
+DirectoryList::DirectoryList(Console& console, platform::Files& files, const Look& look)
+    : PickList(console, look), files_(files) {
   setTagging(false);
   setColumnWidth(15);
   setMarkCut(true);
@@ -80,7 +80,7 @@ void DirectoryList::read(const std::string& mask, uint8_t attrMask) {
 }
 
 uint8_t DirectoryList::cellAttr(int32_t i, bool lit) const {
-  const Look& look = SharedLook();
+  const Look& look = this->look();
   if (lit) return look.menu[kMenuBarText];
   return entries_[size_t(i)].directoryPass ? look.menu[kMenuDisabled] : look.menu[kMenuText];
 }

@@ -28,11 +28,13 @@ uint8_t PushButton::hotKey(uint16_t key) const {
                                                            : uint8_t(kActNone);
 }
 
-void TextLines::draw(Window& w, bool) {
+void TextLines::draw(Window& w, const Look&, bool) {
   for (size_t i = 0; i < lines_.size(); ++i) w.write(1, row_ + int(i), lines_[i], w.colours().body);
 }
 
-Form::Form(Console& console) : console_(console), window_(console) { window_.setMovable(true); }
+Form::Form(Console& console, const Look& look) : console_(console), look_(look), window_(console) {
+  window_.setMovable(true);
+}
 
 void Form::draw() {
   window_.open();
@@ -40,7 +42,7 @@ void Form::draw() {
 }
 
 void Form::redraw() {
-  for (size_t i = 0; i < items_.size(); ++i) items_[i]->draw(window_, int(i) == focus_);
+  for (size_t i = 0; i < items_.size(); ++i) items_[i]->draw(window_, look_, int(i) == focus_);
 }
 
 void Form::showHelp(FormItem* item, bool on) {
@@ -62,12 +64,12 @@ void Form::moveFocus(int to) {
   if (to == focus_) return;
   if (focus_ >= 0) {
     showHelp(items_[size_t(focus_)], false);
-    items_[size_t(focus_)]->draw(window_, false);
+    items_[size_t(focus_)]->draw(window_, look_, false);
   }
   focus_ = to;
   FormItem* item = items_[size_t(focus_)];
   item->enter();
-  item->draw(window_, true);
+  item->draw(window_, look_, true);
   showHelp(item, true);
 }
 

@@ -10,6 +10,7 @@
 
 #include "screen/console.h"
 #include "tui/button.h"
+#include "tui/look.h"
 #include "tui/modal.h"
 #include "tui/window.h"
 
@@ -33,7 +34,7 @@ class FormItem {
  public:
   virtual ~FormItem() = default;
   virtual bool focusable() const { return true; }
-  virtual void draw(Window& w, bool focused) = 0;
+  virtual void draw(Window& w, const Look& look, bool focused) = 0;
   // A key for the focused item; returns an action code.
   virtual uint8_t key(Form&, Event&) { return kActNone; }
   // Whether a screen cell belongs to the item; a click there goes to click().
@@ -59,7 +60,7 @@ class FormItem {
 class ControlKeysItem : public FormItem {
  public:
   bool focusable() const override { return false; }
-  void draw(Window&, bool) override {}
+  void draw(Window&, const Look&, bool) override {}
   uint8_t hotKey(uint16_t key) const override;
 };
 
@@ -68,7 +69,7 @@ class PushButton : public FormItem {
   // With letterChooses, the hotkey letter chooses the button wherever the focus is.
   PushButton(std::string text, uint16_t code, int col, int row, bool letterChooses = false)
       : button_{std::move(text), code, col, row}, letterChooses_(letterChooses) {}
-  void draw(Window& w, bool focused) override { button_.draw(w, focused); }
+  void draw(Window& w, const Look& look, bool focused) override { button_.draw(w, look, focused); }
   uint8_t key(Form&, Event& ev) override;
   bool hit(const Window& w, int col, int row) const override { return button_.hit(w, col, row); }
   uint8_t click(Form&, const Event&) override { return uint8_t(button_.code); }
@@ -84,7 +85,7 @@ class TextLines : public FormItem {
  public:
   TextLines(const std::vector<std::string>& lines, int row) : lines_(lines), row_(row) {}
   bool focusable() const override { return false; }
-  void draw(Window& w, bool) override;
+  void draw(Window& w, const Look&, bool) override;
 
  private:
   const std::vector<std::string>& lines_;
@@ -98,10 +99,12 @@ class Form : private View {
   using KeyHook = std::function<uint8_t(uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id)>;
   using HelpHook = std::function<void(uint16_t id)>;
 
-  explicit Form(Console& console);
+  // The look gives the items their colours; it lives as long as the form.
+  explicit Form(Console& console, const Look& look = DefaultLook());
   Window& window() { return window_; }
   const Window& window() const { return window_; }
   Console& console() { return console_; }
+  const Look& look() const { return look_; }
   void add(FormItem* item) { items_.push_back(item); }
   void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
   void setHelpHook(HelpHook hook, uint16_t key) { helpHook_ = std::move(hook), helpKey_ = key; }
@@ -124,6 +127,7 @@ class Form : private View {
   Verdict onClosed() override;
 
   Console& console_;
+  const Look& look_;
   Window window_;
   std::vector<FormItem*> items_;
   KeyHook keyHook_;

@@ -21,8 +21,7 @@ bool IntegerField::valid() const {
   return digit && v >= low_ && v <= high_;
 }
 
-void IntegerField::draw(Window& w, bool focused) {
-  const Look& look = SharedLook();
+void IntegerField::draw(Window& w, const Look& look, bool focused) {
   if (!label_.empty())
     w.write(labelCol_, labelRow_, label_, look.form[kFormLabels][focused ? kFocused : kUnfocused]);
   std::string shown = text_;
@@ -92,7 +91,7 @@ uint8_t IntegerField::key(Form& form, Event& ev) {
         return kActNone;
     }
   }
-  draw(form.window(), true);
+  draw(form.window(), form.look(), true);
   return kActNone;
 }
 

@@ -20,7 +20,7 @@ class IntegerField : public FormItem {
   long value() const;
   const std::string& text() const { return text_; }
 
-  void draw(Window& w, bool focused) override;
+  void draw(Window& w, const Look& look, bool focused) override;
   uint8_t key(Form& form, Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
   uint8_t click(Form&, const Event&) override { return kActNone; }

@@ -18,8 +18,8 @@ void ListField::moveTo(int32_t i) {
   if (cur_ >= first_ + visible()) first_ = cur_ - visible() + 1;
 }
 
-void ListField::drawRow(Window& w, int r, bool focused) {
-  const uint8_t* g = SharedLook().form[kFormLists];
+void ListField::drawRow(Window& w, const Look& look, int r, bool focused) {
+  const uint8_t* g = look.form[kFormLists];
   int32_t i = first_ + r;
   bool lit = i == cur_ && i < list_.count();
   uint8_t text = lit ? (focused ? g[kFocused] : g[kUnfocusedHotkey]) : g[kUnfocused];
@@ -31,15 +31,15 @@ void ListField::drawRow(Window& w, int r, bool focused) {
   for (; c < textWidth; ++c) w.write(col_ + 1 + c, row_ + 2 + r, " ", text);
 }
 
-void ListField::draw(Window& w, bool focused) {
-  const uint8_t* labels = SharedLook().form[kFormLabels];
+void ListField::draw(Window& w, const Look& look, bool focused) {
+  const uint8_t* labels = look.form[kFormLabels];
   uint8_t frame = labels[focused ? kFocused : kUnfocused];
   w.write(col_, row_, title_, frame);
   int right = col_ + width_ - 1;
   w.box(col_, row_ + 1, right, row_ + height_ - 1, focused ? 2 : 1, frame);
-  for (int r = 0; r < visible(); ++r) drawRow(w, r, focused);
+  for (int r = 0; r < visible(); ++r) drawRow(w, look, r, focused);
   // The scroll bar column, in the list's first colour; blank while it is not in use.
-  const uint8_t* g = SharedLook().form[kFormLists];
+  const uint8_t* g = look.form[kFormLists];
   for (int r = 0; r < visible(); ++r) w.write(right - 1, row_ + 2 + r, " ", g[kUnfocused]);
   placeBar(w);
   if (focused && barInUse()) bar_.draw(w.screen(), cur_, list_.count() - 1, g[kUnfocused]);
@@ -59,7 +59,7 @@ uint8_t ListField::key(Form& form, Event& ev) {
   int64_t pos = 0;
   if (bar_.follow(ev, n - 1, pos)) {
     moveTo(int32_t(pos));
-    draw(form.window(), true);
+    draw(form.window(), form.look(), true);
     return kActNone;
   }
   switch (ev.code) {
@@ -87,7 +87,7 @@ uint8_t ListField::key(Form& form, Event& ev) {
     default:
       return kActNone;
   }
-  draw(form.window(), true);
+  draw(form.window(), form.look(), true);
   return kActNone;
 }
 
@@ -113,11 +113,11 @@ uint8_t ListField::click(Form& form, const Event& ev) {
   } else if (c > col_ && c < right - 1 && first_ + r < list_.count()) {
     moveTo(first_ + r);
     if (ev.code == kDoubleClick) {
-      draw(w, true);
+      draw(w, form.look(), true);
       return kActNext;
     }
   }
-  draw(w, true);
+  draw(w, form.look(), true);
   return kActNone;
 }
 

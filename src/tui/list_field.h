@@ -16,7 +16,7 @@ class ListField : public FormItem {
   ListField(int col, int row, int width, int height, std::string title, StringList& list);
   int32_t current() const { return cur_ + 1; }  // from 1; 0 when empty
 
-  void draw(Window& w, bool focused) override;
+  void draw(Window& w, const Look& look, bool focused) override;
   uint8_t key(Form& form, Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
   uint8_t click(Form& form, const Event& ev) override;
@@ -28,7 +28,7 @@ class ListField : public FormItem {
   void placeBar(const Window& w);
   bool barInUse() const;
   void moveTo(int32_t i);
-  void drawRow(Window& w, int n, bool focused);
+  void drawRow(Window& w, const Look& look, int n, bool focused);
 
   int col_, row_, width_, height_;
   std::string title_;

@@ -30,7 +30,7 @@ int MessageBox::textWidth() const {
   size_t w = 12;
   for (const std::string& l : lines_) w = std::max(w, l.size());
   w = std::max(w, window().title().size() + 10);
-  if (w > 80) w = 76;
+  if (w > size_t(kScreenCols)) w = size_t(kScreenCols - 4);
   if (prompt_) {
     // The buttons' rule is about the whole box, frame included.
     size_t total = 0;
@@ -43,12 +43,12 @@ int MessageBox::textWidth() const {
 
 int MessageBox::x1() const {
   int width = textWidth() + (window().frame() ? 2 : 0);
-  return std::max(1, (80 - width) / 2);
+  return std::max(1, (kScreenCols - width) / 2);
 }
 
 int MessageBox::y1() const {
   int height = int(lines_.size()) + 4;
-  return std::max(1, (25 - height) / 2);
+  return std::max(1, (kScreenRows - height) / 2);
 }
 
 void MessageBox::layout() {
@@ -82,7 +82,7 @@ class BoxKeys : public FormItem {
  public:
   explicit BoxKeys(bool prompt) : prompt_(prompt) {}
   bool focusable() const override { return false; }
-  void draw(Window&, bool) override {}
+  void draw(Window&, const Look&, bool) override {}
   uint8_t hotKey(uint16_t key) const override {
     if (key == kEsc) return kActEscaped;
     if (!prompt_) return kActNone;
@@ -119,7 +119,8 @@ uint16_t MessageBox::show() {
   int chosen = code >= kFirstButton ? code - kFirstButton : -1;
   // The chosen button shows the focus for the moment the box stays.
   if (chosen >= 0)
-    for (size_t i = 0; i < items.size(); ++i) items[i].draw(window(), int(i) == chosen);
+    for (size_t i = 0; i < items.size(); ++i)
+      items[i].draw(window(), form_.look(), int(i) == chosen);
   console_.delay(100);
   window().close();
   if (chosen >= 0) return buttons_[size_t(chosen)].code;

@@ -7,8 +7,7 @@ namespace tui {
 OptionGroup::OptionGroup(int col1, int row1, int col2, int row2, std::string title)
     : col1_(col1), row1_(row1), col2_(col2), row2_(row2), title_(std::move(title)) {}
 
-void OptionGroup::draw(Window& w, bool focused) {
-  const Look& look = SharedLook();
+void OptionGroup::draw(Window& w, const Look& look, bool focused) {
   uint8_t frame = look.form[kFormLabels][focused ? kFocused : kUnfocused];
   w.write(col1_, row1_, title_, frame);
   // The frame, from the row under the title to the last.
@@ -42,7 +41,7 @@ uint8_t OptionGroup::key(Form& form, Event& ev) {
     default:
       return kActNone;
   }
-  draw(form.window(), true);
+  draw(form.window(), form.look(), true);
   return kActNone;
 }
 
@@ -57,7 +56,7 @@ uint8_t OptionGroup::click(Form& form, const Event& ev) {
   int i = r - (row1_ + 2);
   if (c > col1_ && c < col2_ && i >= 0 && i < int(choices_.size())) {
     selected_ = bar_ = i;
-    draw(form.window(), true);
+    draw(form.window(), form.look(), true);
   }
   return kActNone;
 }

@@ -17,7 +17,7 @@ class OptionGroup : public FormItem {
   void select(int n) { selected_ = bar_ = n; }
   int selected() const { return selected_; }  // from 0
 
-  void draw(Window& w, bool focused) override;
+  void draw(Window& w, const Look& look, bool focused) override;
   uint8_t key(Form& form, Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
   uint8_t click(Form& form, const Event& ev) override;

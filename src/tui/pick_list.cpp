@@ -7,10 +7,12 @@
 
 namespace tui {
 
-PickList::PickList(Console& console, StringList& list) : PickList(console) { list_ = &list; }
+PickList::PickList(Console& console, StringList& list, const Look& look) : PickList(console, look) {
+  list_ = &list;
+}
 
-PickList::PickList(Console& console) : console_(console), window_(console) {
-  const Look& look = SharedLook();
+PickList::PickList(Console& console, const Look& look)
+    : console_(console), look_(look), window_(console) {
   normal_ = look.menu[kMenuText];
   bar_ = look.menu[kMenuBarText];
   window_.setMovable(true);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "screen/console.h"
+#include "tui/look.h"
 #include "tui/modal.h"
 #include "tui/scroll_bar.h"
 #include "tui/string_list.h"
@@ -15,9 +16,10 @@ namespace tui {
 
 class PickList : private View {
  public:
-  PickList(Console& console, StringList& list);
+  // The look gives the entry colours; it lives as long as the list.
+  PickList(Console& console, StringList& list, const Look& look);
   // A list whose entries the subclass supplies through count() and cellText().
-  explicit PickList(Console& console);
+  PickList(Console& console, const Look& look);
   virtual ~PickList() = default;
 
   Window& window() { return window_; }
@@ -34,6 +36,7 @@ class PickList : private View {
   int32_t current() const { return cur_ + 1; }
 
  protected:
+  const Look& look() const { return look_; }
   virtual int32_t count() const { return list_->count(); }
   // What a cell shows of entry i (from 0), before it is cut or padded to the cell.
   virtual std::string cellText(int32_t i) const;
@@ -72,6 +75,7 @@ class PickList : private View {
   void toggle(int32_t index);
   void tagAll(bool on);
 
+  const Look& look_;
   Window window_;
   StringList* list_ = nullptr;
   int columnWidth_ = 20;

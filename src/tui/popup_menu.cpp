@@ -27,7 +27,7 @@ void PopupMenu::openWindow() {
   for (const Line& l : lines_) longest = std::max(longest, l.text.size());
   int border = frame_ ? 1 : 0;
   int w = int(longest) + 4 + 2 * border, h = int(lines_.size()) + 2 * border;
-  const Look& look = SharedLook();
+  const Look& look = look_;
   window_.setCorners(col_, row_, col_ + w - 1, row_ + h - 1);
   window_.setFrame(frame_);
   window_.setTitle(title_);
@@ -44,7 +44,7 @@ void PopupMenu::openWindow() {
 
 void PopupMenu::drawLine(int n, bool lit) {
   const Line& l = lines_[size_t(n - 1)];
-  const Look& look = SharedLook();
+  const Look& look = look_;
   if (l.text == "-") {
     int row = window_.top() + n - 1;
     uint8_t a = look.menu[kMenuFrame];

@@ -9,6 +9,7 @@
 
 #include "screen/console.h"
 #include "tui/hotkey.h"
+#include "tui/look.h"
 #include "tui/modal.h"
 #include "tui/window.h"
 
@@ -18,7 +19,8 @@ class PopupMenu : private View {
  public:
   using HelpHook = std::function<void(uint16_t helpContext)>;
 
-  explicit PopupMenu(Console& console) : console_(console), window_(console) {}
+  PopupMenu(Console& console, const Look& look)
+      : console_(console), look_(look), window_(console) {}
 
   // A line that cannot be chosen: empty, or "-" for a separator.
   void addLine(std::string text);
@@ -60,6 +62,7 @@ class PopupMenu : private View {
   Verdict onClosed() override;
 
   Console& console_;
+  const Look& look_;
   Window window_;
   std::vector<Line> lines_;
   int col_ = 1, row_ = 1;

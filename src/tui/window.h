@@ -107,7 +107,7 @@ class Window {
   void zoom();
 
   Console& console_;
-  int x1_ = 1, y1_ = 1, x2_ = 80, y2_ = 25;
+  int x1_ = 1, y1_ = 1, x2_ = kScreenCols, y2_ = kScreenRows;
   int frame_ = 1;
   std::string title_;
   WindowColours colours_;

@@ -9,6 +9,7 @@
 #include "platform/child_process.h"
 #include "platform/files.h"
 #include "screen/console.h"
+#include "tui/look.h"
 #include "tui/string_list.h"
 #include "ui/random.h"
 
@@ -29,6 +30,8 @@ struct Context {
   platform::ChildProcess& child;
   ProgramSettings settings;
   std::string HelpBaseName;
+  // The menu colour scheme and the form colours, for every menu, list and form of the run.
+  tui::Look look;
   // Where the help file is looked for after the current folder, in order.
   std::vector<std::string> helpFolders;
   tui::StringList BirdRoster;

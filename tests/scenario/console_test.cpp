@@ -48,6 +48,7 @@ TEST_F(ConsoleTest, ALargerTerminalCentresTheScreenAndMouseCellsFollow) {
 }
 
 TEST_F(ConsoleTest, ATooSmallTerminalShowsOneLineAndIsRepaintedWhenLargeAgain) {
+  console.setProgramName("Warbalon");
   screen().fill(176, 29);
   console.render();
   term.takeOutput();

@@ -1,8 +1,8 @@
 #include "ui/random.h"
 
-#include "fake_clock.h"
-
 #include <gtest/gtest.h>
+
+#include "fake_clock.h"
 
 TEST(Random, KnownSeedGivesKnownSequence) {
   ui::Random r;

@@ -125,6 +125,7 @@ TEST(Renderer, PlacesTheScreenCentredAndExplainsATooSmallTerminal) {
   tui::TextScreen s;
   s.put(1, 1, 'X', 0x1F);
   tui::Renderer r({ColourMode::Ansi16, true});
+  r.setProgramName("Warbalon");
   EXPECT_NE(Frame(r, s, 120, 40).find("\x1b[8;21H"), std::string::npos);
   std::string small = Frame(r, s, 79, 25);
   EXPECT_NE(small.find("Warbalon needs a terminal of at least 80 x 25; this one is 79 x 25."),
