@@ -49,7 +49,7 @@ void BrowseList::placeScrollBars() {
 uint16_t BrowseList::run() {
   window_.open();
   scrollTo(0, 0);
-  return RunModal(console_, *this);
+  return runModal();
 }
 
 Verdict BrowseList::onEvent(const Event& ev) {

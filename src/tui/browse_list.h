@@ -7,16 +7,16 @@
 #include "tui/scroll_bar.h"
 #include "tui/string_list.h"
 #include "tui/window.h"
+#include "tui/window_view.h"
 
 namespace tui {
 
-class BrowseList : private View {
+class BrowseList : private WindowView {
  public:
-  BrowseList(Console& console, StringList& lines)
-      : console_(console), window_(console), lines_(lines) {
+  BrowseList(Console& console, StringList& lines) : WindowView(console), lines_(lines) {
     window_.setMovable(true);
   }
-  Window& window() { return window_; }
+  using WindowView::window;
   uint16_t run();
 
  private:
@@ -26,11 +26,8 @@ class BrowseList : private View {
   int32_t maxTop() const;
   int maxLeft() const;
   void placeScrollBars();
-  Window* frame() override { return &window_; }
   Verdict onEvent(const Event& ev) override;
 
-  Console& console_;
-  Window window_;
   StringList& lines_;
   int32_t top_ = 0;
   int left_ = 0;

@@ -28,11 +28,17 @@ uint8_t PushButton::hotKey(uint16_t key) const {
                                                            : uint8_t(kActNone);
 }
 
+uint8_t FormItem::moveKey(Form& form, uint16_t key, const std::function<bool(uint16_t)>& act) {
+  if (key == kEnter) return kActNext;
+  if (act(key)) draw(form.window(), form.look(), true);
+  return kActNone;
+}
+
 void TextLines::draw(Window& w, const Look&, bool) {
   for (size_t i = 0; i < lines_.size(); ++i) w.write(1, row_ + int(i), lines_[i], w.colours().body);
 }
 
-Form::Form(Console& console, const Look& look) : console_(console), look_(look), window_(console) {
+Form::Form(Console& console, const Look& look) : WindowView(console), look_(look) {
   window_.setMovable(true);
 }
 
@@ -85,7 +91,7 @@ uint8_t Form::run() {
   if (focus_ < 0) return kActEscaped;
   redraw();
   showHelp(focused(), true);
-  return uint8_t(RunModal(console_, *this));
+  return uint8_t(runModal());
 }
 
 // Window frame events never reach the items.

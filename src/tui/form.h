@@ -13,6 +13,7 @@
 #include "tui/look.h"
 #include "tui/modal.h"
 #include "tui/window.h"
+#include "tui/window_view.h"
 
 namespace tui {
 
@@ -54,6 +55,11 @@ class FormItem {
   uint16_t id = 0;
   std::string help;  // written at helpCol, helpRow while the item has the focus
   int helpCol = 1, helpRow = 1;
+
+ protected:
+  // The keys of an item that only moves what it shows: Enter moves on to the next item, and a
+  // key that act takes draws the item again with the focus.
+  uint8_t moveKey(Form& form, uint16_t key, const std::function<bool(uint16_t)>& act);
 };
 
 // The keys that work everywhere in the form: F10, Tab, Shift-Tab and Esc.
@@ -92,7 +98,7 @@ class TextLines : public FormItem {
   int row_;
 };
 
-class Form : private View {
+class Form : private WindowView {
  public:
   // The hook sees every event first: the key (which it may change), the mouse cell and the
   // focused item's id; it returns an action code.
@@ -101,9 +107,8 @@ class Form : private View {
 
   // The look gives the items their colours; it lives as long as the form.
   explicit Form(Console& console, const Look& look = DefaultLook());
-  Window& window() { return window_; }
-  const Window& window() const { return window_; }
-  Console& console() { return console_; }
+  using WindowView::console;
+  using WindowView::window;
   const Look& look() const { return look_; }
   void add(FormItem* item) { items_.push_back(item); }
   void setKeyHook(KeyHook hook) { keyHook_ = std::move(hook); }
@@ -122,13 +127,10 @@ class Form : private View {
   void moveFocus(int to);
   int step(int dir) const;
   void showHelp(FormItem* item, bool on);
-  Window* frame() override { return &window_; }
   Verdict onEvent(const Event& ev) override;
   Verdict onClosed() override;
 
-  Console& console_;
   const Look& look_;
-  Window window_;
   std::vector<FormItem*> items_;
   KeyHook keyHook_;
   HelpHook helpHook_;

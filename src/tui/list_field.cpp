@@ -62,38 +62,22 @@ uint8_t ListField::key(Form& form, Event& ev) {
     draw(form.window(), form.look(), true);
     return kActNone;
   }
-  switch (ev.code) {
-    case kUp:
-      moveTo(cur_ - 1);
-      break;
-    case kDown:
-    case kSpace:
-      moveTo(cur_ + 1);
-      break;
-    case kPgUp:
-      moveTo(cur_ - visible());
-      break;
-    case kPgDn:
-      moveTo(cur_ + visible());
-      break;
-    case kHome:
-      moveTo(0);
-      break;
-    case kEnd:
-      moveTo(n - 1);
-      break;
-    case kEnter:
-      return kActNext;
-    default:
-      return kActNone;
-  }
-  draw(form.window(), form.look(), true);
-  return kActNone;
+  return moveKey(form, ev.code, [&](uint16_t k) {
+    int32_t to = k == kUp                    ? cur_ - 1
+                 : k == kDown || k == kSpace ? cur_ + 1
+                 : k == kPgUp                ? cur_ - visible()
+                 : k == kPgDn                ? cur_ + visible()
+                 : k == kHome                ? 0
+                 : k == kEnd                 ? n - 1
+                                             : -2;
+    if (to == -2) return false;
+    moveTo(to);
+    return true;
+  });
 }
 
 bool ListField::hit(const Window& w, int col, int row) const {
-  int c = col - w.left() + 1, r = row - w.top() + 1;
-  return c >= col_ && c < col_ + width_ && r >= row_ && r < row_ + height_;
+  return w.holds(col, row, col_, row_, col_ + width_ - 1, row_ + height_ - 1);
 }
 
 uint8_t ListField::click(Form& form, const Event& ev) {

@@ -26,28 +26,22 @@ void OptionGroup::draw(Window& w, const Look& look, bool focused) {
 uint8_t OptionGroup::key(Form& form, Event& ev) {
   int n = int(choices_.size());
   if (n == 0) return kActNone;
-  switch (ev.code) {
-    case kUp:
+  return moveKey(form, ev.code, [&](uint16_t k) {
+    if (k == kUp) {
       bar_ = (bar_ + n - 1) % n;
-      break;
-    case kDown:
+    } else if (k == kDown) {
       bar_ = (bar_ + 1) % n;
-      break;
-    case kSpace:
+    } else if (k == kSpace) {
       selected_ = bar_;
-      break;
-    case kEnter:
-      return kActNext;
-    default:
-      return kActNone;
-  }
-  draw(form.window(), form.look(), true);
-  return kActNone;
+    } else {
+      return false;
+    }
+    return true;
+  });
 }
 
 bool OptionGroup::hit(const Window& w, int col, int row) const {
-  int c = col - w.left() + 1, r = row - w.top() + 1;
-  return c >= col1_ && c <= col2_ && r >= row1_ && r <= row2_;
+  return w.holds(col, row, col1_, row1_, col2_, row2_);
 }
 
 uint8_t OptionGroup::click(Form& form, const Event& ev) {

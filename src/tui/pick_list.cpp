@@ -11,8 +11,7 @@ PickList::PickList(Console& console, StringList& list, const Look& look) : PickL
   list_ = &list;
 }
 
-PickList::PickList(Console& console, const Look& look)
-    : console_(console), look_(look), window_(console) {
+PickList::PickList(Console& console, const Look& look) : WindowView(console), look_(look) {
   normal_ = look.menu[kMenuText];
   bar_ = look.menu[kMenuBarText];
   window_.setMovable(true);
@@ -183,7 +182,7 @@ uint16_t PickList::run() {
   window_.open();
   moveTo(0);
   draw();
-  return RunModal(console_, *this);
+  return runModal();
 }
 
 void PickList::onResized() { moveTo(cur_); }

@@ -11,10 +11,11 @@
 #include "tui/scroll_bar.h"
 #include "tui/string_list.h"
 #include "tui/window.h"
+#include "tui/window_view.h"
 
 namespace tui {
 
-class PickList : private View {
+class PickList : private WindowView {
  public:
   // The look gives the entry colours; it lives as long as the list.
   PickList(Console& console, StringList& list, const Look& look);
@@ -22,7 +23,7 @@ class PickList : private View {
   PickList(Console& console, const Look& look);
   virtual ~PickList() = default;
 
-  Window& window() { return window_; }
+  using WindowView::window;
   void setColumnWidth(int w) { columnWidth_ = w; }
   void setTagging(bool on) { tagging_ = on; }
   // An entry cut to its column ends in a mark.
@@ -53,7 +54,7 @@ class PickList : private View {
   void draw();
   // The entries changed: back to the first one.
   void reset();
-  Console& console_;
+  using WindowView::console_;
 
  private:
   struct Layout {
@@ -67,7 +68,6 @@ class PickList : private View {
   void placeScrollBars();
   int32_t lastColumn() const;
   void moveToColumn(int32_t column);
-  Window* frame() override { return &window_; }
   Verdict onEvent(const Event& ev) override;
   void onResized() override;
   int32_t entryAt(int col, int row, bool& inPartial) const;
@@ -76,7 +76,6 @@ class PickList : private View {
   void tagAll(bool on);
 
   const Look& look_;
-  Window window_;
   StringList* list_ = nullptr;
   int columnWidth_ = 20;
   bool markCut_ = false;

@@ -95,7 +95,7 @@ uint16_t PopupMenu::activate() {
   if (!window_.isOpen()) openWindow();
   describe(true);
   tracking_ = false;
-  return RunModal(console_, *this);
+  return runModal();
 }
 
 Verdict PopupMenu::onClosed() {

@@ -12,15 +12,15 @@
 #include "tui/look.h"
 #include "tui/modal.h"
 #include "tui/window.h"
+#include "tui/window_view.h"
 
 namespace tui {
 
-class PopupMenu : private View {
+class PopupMenu : private WindowView {
  public:
   using HelpHook = std::function<void(uint16_t helpContext)>;
 
-  PopupMenu(Console& console, const Look& look)
-      : console_(console), look_(look), window_(console) {}
+  PopupMenu(Console& console, const Look& look) : WindowView(console), look_(look) {}
 
   // A line that cannot be chosen: empty, or "-" for a separator.
   void addLine(std::string text);
@@ -40,7 +40,7 @@ class PopupMenu : private View {
   void dispose() { window_.close(); }
 
   int highlighted() const { return current_; }
-  Window& window() { return window_; }
+  using WindowView::window;
 
  private:
   struct Line {
@@ -57,13 +57,10 @@ class PopupMenu : private View {
   int step(int from, int dir) const;
   void describe(bool show);
   Verdict choose(int n);
-  Window* frame() override { return &window_; }
   Verdict onEvent(const Event& ev) override;
   Verdict onClosed() override;
 
-  Console& console_;
   const Look& look_;
-  Window window_;
   std::vector<Line> lines_;
   int col_ = 1, row_ = 1;
   int descCol_ = 0, descRow_ = 0;

@@ -70,6 +70,11 @@ class Window {
   int top() const { return y1_ + (frame_ ? 1 : 0); }
   int width() const { return x2_ - x1_ + 1 - (frame_ ? 2 : 0); }
   int height() const { return y2_ - y1_ + 1 - (frame_ ? 2 : 0); }
+  // Whether a screen cell stands in the interior cells col1-col2, row1-row2.
+  bool holds(int col, int row, int col1, int row1, int col2, int row2) const {
+    int c = col - left() + 1, r = row - top() + 1;
+    return c >= col1 && c <= col2 && r >= row1 && r <= row2;
+  }
   // Whether a screen cell is inside the interior.
   bool inInterior(int col, int row) const {
     return col >= left() && col < left() + width() && row >= top() && row < top() + height();
