@@ -202,7 +202,7 @@ TEST_F(AnnoyTest, FindTheMagicPope) {
   check([&] {
     EXPECT_EQ(ch(19, 6), 218) << "Sorry: 42 x 12 at (19, 6)";
     EXPECT_EQ(ch(60, 17), 217);
-    EXPECT_EQ(text(6, 21, 23), "[\xfe]") << "with a close icon";
+    EXPECT_EQ(text(6, 21, 23), "[■]") << "with a close icon";
     EXPECT_EQ(attr(19, 6), 76);
     EXPECT_EQ(text(8, 20, 59), ui::PadCentre("Sorry, that's not the Magic Pope.", 40));
     EXPECT_EQ(text(13, 20, 59), ui::PadCentre("in papal software.", 40));

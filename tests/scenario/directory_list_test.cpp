@@ -95,7 +95,7 @@ TEST_F(FileListTest, ListsDirectoriesFirstThenEveryOtherEntryWithItsDetails) {
     EXPECT_TRUE(attrs(6, 11, 25, 112)) << "the first entry highlighted";
     EXPECT_EQ(attr(11, 7), 8) << "a directory-pass entry";
     EXPECT_EQ(attr(11, 9), 9) << "a file";
-    EXPECT_EQ(text(kSeparatorRow, 11, 70), std::string(60, '\xc4'));
+    EXPECT_EQ(text(kSeparatorRow, 11, 70), Rep("─", 60));
     EXPECT_EQ(attr(11, kSeparatorRow), 95);
     EXPECT_EQ(attr(11, kDetailsRow), 91);
     EXPECT_NE(text(kDetailsRow, 11, 70).find("..             <DIR>"), std::string::npos);
@@ -201,7 +201,7 @@ TEST_F(FileListTest, AFolderShowsWhateverItsPermissionsAndACutNameIsMarked) {
     std::vector<std::string> dirs(names.begin() + 1, names.begin() + 4);
     std::sort(dirs.begin(), dirs.end());
     EXPECT_EQ(dirs, (std::vector<std::string>{"empty", "shared", "sub"}));
-    EXPECT_NE(find(names, "a-rather-long-\xaf"), -1) << "15 columns, the last a mark";
+    EXPECT_NE(find(names, "a-rather-long-»"), -1) << "15 columns, the last a mark";
   });
   std::string details;
   for (int i = 0; i < 11; ++i) {

@@ -1,5 +1,9 @@
 #include "harness.h"
 
+#include <cstdio>
+
+#include "text/pc_charset.h"
+
 #include "app/main_sequence.h"
 #include "help/help_file.h"
 #include "ui/random.h"
@@ -30,6 +34,23 @@ void Harness::pickAnnoyance(int n) {
     if (r.RandomBelow(7) + 1 == n) return;
   }
   FAIL() << "no time picks " << n;
+}
+
+std::string Harness::text(int row, int col1, int col2) {
+  std::string out;
+  for (char c : screen().rowText(row, col1, col2)) tui::AppendUtf8(out, tui::PcToUnicode(uint8_t(c)));
+  return out;
+}
+
+std::string Harness::attrRow(int row, int col1, int col2) {
+  std::string out;
+  char hex[4];
+  for (int c = col1; c <= col2; ++c) {
+    std::snprintf(hex, sizeof hex, "%02X", attr(c, row));
+    if (!out.empty()) out += ' ';
+    out += hex;
+  }
+  return out;
 }
 
 bool Harness::attrs(int row, int col1, int col2, uint8_t a) {

@@ -34,6 +34,13 @@ inline std::string Click(int col, int row) { return Press(col, row) + Release(co
 // One help-file record, as the help compiler writes it.
 std::string HelpRecord(const std::string& title, const std::vector<std::string>& lines);
 
+// A text repeated n times, for rows of frame lines: Rep("─", 22).
+inline std::string Rep(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 class Harness : public ::testing::Test {
  public:
   platform::FakeClock clock;
@@ -47,7 +54,10 @@ class Harness : public ::testing::Test {
   tui::TextScreen& screen() { return console.screen(); }
   uint8_t ch(int col, int row) { return screen().at(col, row).ch; }
   uint8_t attr(int col, int row) { return screen().at(col, row).attr; }
-  std::string text(int row, int col1, int col2) { return screen().rowText(row, col1, col2); }
+  // A run of a row as it reads: UTF-8, each cell's PC character as it is shown.
+  std::string text(int row, int col1, int col2);
+  // The same run's attributes, two hex digits a cell, blank between ("1F 1F 70").
+  std::string attrRow(int row, int col1, int col2);
   // Every cell of a run of columns has this attribute.
   bool attrs(int row, int col1, int col2, uint8_t a);
 

@@ -189,7 +189,7 @@ TEST_F(HelpDialogTest, TheDialogAsItOpens) {
     EXPECT_EQ(attr(45, 9), 14) << "the ~k~ letter highlighted";
     EXPECT_EQ(attr(41, 9), 15);
     EXPECT_EQ(ch(58, 8), 30) << "the scroll bar with five titles or more";
-    EXPECT_EQ(text(5, 15, 26), std::string(12, '\xb2')) << "the portrait";
+    EXPECT_EQ(text(5, 15, 26), Rep("▓", 12)) << "the portrait";
     EXPECT_EQ(attr(27, 10), 127);
     EXPECT_EQ(text(14, 28, 35), "Hrodmar,");
     EXPECT_EQ(attr(28, 15), 111);

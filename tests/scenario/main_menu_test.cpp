@@ -31,15 +31,16 @@ class MainMenuTest : public Harness {
 
 TEST_F(MainMenuTest, Layout) {
   check([&] {
-    EXPECT_EQ(text(5, 5, 28), "\xda\xc4\xc4\xc4\xc4\xc4 Main Menu \xc4\xc4\xc4\xc4\xc4\xc4\xbf");
+    EXPECT_EQ(text(5, 5, 28), "┌───── Main Menu ──────┐");
+    EXPECT_EQ(attrRow(5, 9, 12), "0B 0B 0A 0A") << "frame, then title";
     EXPECT_TRUE(attrs(5, 5, 10, 11));
     EXPECT_TRUE(attrs(5, 11, 21, 10));
     EXPECT_TRUE(attrs(5, 22, 28, 11));
-    EXPECT_EQ(text(16, 5, 5), "\xc0");
-    EXPECT_EQ(text(16, 28, 28), "\xd9");
+    EXPECT_EQ(text(16, 5, 5), "└");
+    EXPECT_EQ(text(16, 28, 28), "┘");
     EXPECT_EQ(ch(29, 10), 176) << "the window is 24 columns wide";
     EXPECT_EQ(text(6, 6, 27), std::string(22, ' '));
-    EXPECT_EQ(text(8, 5, 28), "\xc3" + std::string(22, '\xc4') + "\xb4");
+    EXPECT_EQ(text(8, 5, 28), "├" + Rep("─", 22) + "┤");
     EXPECT_TRUE(attrs(8, 5, 28, 11));
     EXPECT_EQ(text(kConfigureRow, 8, 25), "Configure Warbalon");
     EXPECT_TRUE(attrs(kConfigureRow, 8, 25, 112)) << "the highlight covers the text only";

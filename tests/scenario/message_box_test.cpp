@@ -60,7 +60,7 @@ TEST_F(MessageBoxTest, LinesColoursOkButtonAndShadow) {
     EXPECT_EQ(attr(14, 9), 76);
     EXPECT_EQ(text(9, 35, 43), " Whoops! ");
     EXPECT_TRUE(attrs(9, 35, 43, 78));
-    EXPECT_EQ(text(9, 16, 18), "[\xfe]");
+    EXPECT_EQ(text(9, 16, 18), "[■]");
     EXPECT_EQ(attr(17, 9), 67);
     EXPECT_EQ(text(11, 15, 64), ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
     EXPECT_TRUE(attrs(11, 15, 64, 79));
@@ -71,7 +71,7 @@ TEST_F(MessageBoxTest, LinesColoursOkButtonAndShadow) {
     EXPECT_EQ(attr(36, 13), 47);
     EXPECT_EQ(ch(42, 13), 220);
     EXPECT_EQ(attr(42, 13), 64) << "shadow: black on the body's red";
-    EXPECT_EQ(text(14, 37, 42), std::string(6, '\xdf'));
+    EXPECT_EQ(text(14, 37, 42), Rep("▀", 6));
     EXPECT_EQ(ch(36, 14), ' ');
   });
   send(Enter);

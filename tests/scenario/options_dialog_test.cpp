@@ -36,14 +36,14 @@ TEST_F(OptionsTest, TheFormAsItOpens) {
     EXPECT_EQ(field(), "15");
     EXPECT_TRUE(attrs(7, 44, 45, 112));
     EXPECT_EQ(text(11, 22, 29), " Annoy! ");
-    EXPECT_EQ(text(12, 22, 31), "\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf")
+    EXPECT_EQ(text(12, 22, 31), "┌────────┐")
         << "single while unfocused";
-    EXPECT_EQ(text(kAnnoyOnRow, 22, 31), "\xb3(\xf9) On  \xb3");
-    EXPECT_EQ(text(kAnnoyOffRow, 22, 31), "\xb3( ) Off \xb3");
+    EXPECT_EQ(text(kAnnoyOnRow, 22, 31), "│(∙) On  │");
+    EXPECT_EQ(text(kAnnoyOffRow, 22, 31), "│( ) Off │");
     EXPECT_TRUE(attrs(kAnnoyOnRow, 23, 30, 31));
-    EXPECT_EQ(text(15, 22, 31), "\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9");
+    EXPECT_EQ(text(15, 22, 31), "└────────┘");
     EXPECT_EQ(text(11, 36, 54), " Invisible Windows ");
-    EXPECT_EQ(text(kAnnoyOnRow, 36, 55), "\xb3(\xf9) On" + std::string(12, ' ') + "\xb3");
+    EXPECT_EQ(text(kAnnoyOnRow, 36, 55), "│(∙) On" + std::string(12, ' ') + "│");
     EXPECT_EQ(text(17, 30, 37), "   OK   ");
     EXPECT_TRUE(attrs(17, 30, 37, 32));
     EXPECT_EQ(ch(38, 17), 220);
@@ -53,9 +53,9 @@ TEST_F(OptionsTest, TheFormAsItOpens) {
   });
   send(Tab);
   check([&] {
-    EXPECT_EQ(text(12, 22, 31), "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb")
+    EXPECT_EQ(text(12, 22, 31), "╔════════╗")
         << "double while focused";
-    EXPECT_EQ(text(kAnnoyOnRow, 22, 22), "\xba");
+    EXPECT_EQ(text(kAnnoyOnRow, 22, 22), "║");
     EXPECT_TRUE(attrs(kAnnoyOnRow, 23, 30, 26)) << "the cursor bar on the selected choice";
     EXPECT_TRUE(attrs(kAnnoyOffRow, 23, 30, 31));
     EXPECT_EQ(help(), "       Turn Annoying Stuff On/Off" + std::string(6, ' '))
@@ -166,7 +166,7 @@ TEST_F(OptionsTest, ReopeningShowsTheStoredValues) {
   check([&] {
     EXPECT_EQ(field(), "25");
     EXPECT_EQ(text(kAnnoyOnRow, 37, 54), "( ) On" + std::string(12, ' '));
-    EXPECT_EQ(text(kAnnoyOffRow, 37, 54), "(\xf9) Off" + std::string(11, ' '));
+    EXPECT_EQ(text(kAnnoyOffRow, 37, 54), "(∙) Off" + std::string(11, ' '));
   });
   send(Esc);
   run();

@@ -23,7 +23,7 @@ TEST_F(SelectBirdsTest, LayoutAndColours) {
   check([&] {
     EXPECT_EQ(ch(11, 6), 218);
     EXPECT_EQ(attr(11, 6), 31);
-    EXPECT_EQ(text(6, 13, 15), "[\xfe]");
+    EXPECT_EQ(text(6, 13, 15), "[■]");
     EXPECT_EQ(attr(14, 6), 26);
     std::string title = " Select Birds/Butterflies - Hit F10 When Done ";
     EXPECT_EQ(text(6, 17, 62), title);
@@ -52,8 +52,8 @@ TEST_F(SelectBirdsTest, TagsMakeTheSelectionInRosterOrderAndSurviveReopening) {
   send(Click(40, 8));  // Owl, entry 10
   send(CtrlPgUp).send(Space);
   check([&] {
-    EXPECT_EQ(cell(0, 1), "\xfb Bluejay" + std::string(16, ' '));
-    EXPECT_EQ(cell(1, 2), "\xfb Owl" + std::string(20, ' '));
+    EXPECT_EQ(cell(0, 1), "√ Bluejay" + std::string(16, ' '));
+    EXPECT_EQ(cell(1, 2), "√ Owl" + std::string(20, ' '));
     EXPECT_TRUE(attrs(8, 12, 36, 113)) << "Space moved the bar on to Chicken Hawk";
   });
   send(F10);
@@ -61,7 +61,7 @@ TEST_F(SelectBirdsTest, TagsMakeTheSelectionInRosterOrderAndSurviveReopening) {
   EXPECT_EQ(selected(), (std::vector<std::string>{"Bluejay", "Owl"}));
 
   check([&] {
-    EXPECT_EQ(cell(0, 1), "\xfb Bluejay" + std::string(16, ' '));
+    EXPECT_EQ(cell(0, 1), "√ Bluejay" + std::string(16, ' '));
     EXPECT_TRUE(attrs(7, 12, 36, 113)) << "the bar is back on entry 1";
   });
   send(Esc);
@@ -82,7 +82,7 @@ TEST_F(SelectBirdsTest, EnterTogglesAndMovesOnAndTheLastEntryKeepsTheBar) {
   send(Enter).send(Enter).send(Up).send(Enter);
   send(CtrlPgDn).send(Space);
   check([&] {
-    EXPECT_EQ(cell(1, 8), "\xfb Tawny Emperor" + std::string(10, ' '));
+    EXPECT_EQ(cell(1, 8), "√ Tawny Emperor" + std::string(10, ' '));
     EXPECT_TRUE(attrs(14, 37, 61, 113)) << "the bar stays on entry 18";
     EXPECT_EQ(cell(0, 1), "  Common Moth" + std::string(12, ' ')) << "scrolled to the end";
   });

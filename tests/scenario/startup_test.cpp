@@ -16,7 +16,7 @@ class StartupTest : public Harness {
     EXPECT_EQ(ch(20, 4), 218);
     EXPECT_EQ(ch(60, 17), 217);
     EXPECT_EQ(attr(20, 4), 15);
-    EXPECT_EQ(text(4, 22, 24), "[\xfe]");
+    EXPECT_EQ(text(4, 22, 24), "[■]");
     EXPECT_EQ(attr(23, 4), 10);
     EXPECT_EQ(attr(22, 4), 15);
     EXPECT_EQ(text(6, 37, 44), "Warbalon");
@@ -27,8 +27,8 @@ class StartupTest : public Harness {
     EXPECT_TRUE(attrs(8, 35, 46, 7));
     EXPECT_EQ(text(13, 36, 52), "Home of Quillorax");
     EXPECT_TRUE(attrs(13, 36, 52, 9));
-    const char* emblem[4] = {"   \xdc\xdb\xdc   ", " \xdc\xdb\xdb\xdb\xdb\xdb\xdc ",
-                             "\xdf\xdb\xdb\xdb\xdb\xdb\xdb\xdb\xdf", " \xdb\xdb\xdb \xdb\xdb\xdb "};
+    const char* emblem[4] = {"   ▄█▄   ", " ▄█████▄ ",
+                             "▀███████▀", " ███ ███ "};
     for (int r = 0; r < 4; ++r) {
       EXPECT_EQ(text(11 + r, 22, 30), emblem[r]) << "emblem row " << r;
       EXPECT_TRUE(attrs(11 + r, 22, 30, 10));
