@@ -50,6 +50,9 @@ class Console {
   void render();
   // The terminal's contents are unknown (after a child process): repaint all of it.
   void repaintAll();
+  // What the frames have cost so far.
+  const Renderer::Counters& frames() const { return frames_.total(); }
+  const Renderer::Counters& lastFrame() const { return frames_.lastFrame(); }
 
   // The terminal to a child process and back: the user's modes while the child runs;
   // afterwards the size is read afresh and the whole screen repainted.

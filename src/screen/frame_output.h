@@ -22,7 +22,8 @@ class FrameOutput {
   // size is read afresh and the next frame repaints everything.
   void repaintAll();
   platform::TermSize size() const { return size_; }
-  const Renderer& renderer() const { return renderer_; }
+  const Renderer::Counters& lastFrame() const { return renderer_.lastFrame(); }
+  const Renderer::Counters& total() const { return renderer_.total(); }
 
  private:
   platform::Terminal& terminal_;

@@ -117,6 +117,15 @@ void Renderer::glyph(std::string& out, uint8_t ch) {
 }
 
 std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
+  last_ = {};
+  std::string out = compose(screen, size);
+  last_.bytes = out.size();
+  total_.bytes += last_.bytes;
+  total_.cells += last_.cells;
+  return out;
+}
+
+std::string Renderer::compose(const TextScreen& screen, platform::TermSize size) {
   std::string out;
   if (size.cols != shownSize_.cols || size.rows != shownSize_.rows) valid_ = false;
   if (tooSmall(size)) {
@@ -182,6 +191,7 @@ std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
         continue;
       }
       moveTo(out, offC + col, offR + row);
+      ++last_.cells;
       setAttr(out, c.attr);
       glyph(out, c.ch);
       s = c;

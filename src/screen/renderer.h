@@ -32,10 +32,20 @@ class Renderer {
     return s.cols < kScreenCols || s.rows < kScreenRows;
   }
 
+  // What the frames cost: the bytes written and the cells they changed, for the last frame and
+  // for all of them.
+  struct Counters {
+    size_t bytes = 0;
+    size_t cells = 0;
+  };
+  const Counters& lastFrame() const { return last_; }
+  const Counters& total() const { return total_; }
+
   // A complete SGR sequence that sets a PC attribute.
   static std::string sgr(uint8_t attr, platform::ColourMode mode);
 
  private:
+  std::string compose(const TextScreen& screen, platform::TermSize size);
   void setAttr(std::string& out, uint8_t attr);
   void moveTo(std::string& out, int termCol, int termRow);
   void glyph(std::string& out, uint8_t ch);
@@ -53,6 +63,7 @@ class Renderer {
   int attr_ = -1;
   bool dec_ = false;
   bool reverse_ = false;
+  Counters last_, total_;
 };
 
 }  // namespace tui

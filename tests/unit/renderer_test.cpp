@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "text/pc_charset.h"
+
 using platform::ColourMode;
 
 namespace {
@@ -134,6 +138,67 @@ TEST(Renderer, PlacesTheScreenCentredAndExplainsATooSmallTerminal) {
   std::string back = Frame(r, s, 80, 25);
   EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(back.find('X'), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The fewest bytes that bring a terminal from one screen to the other, as the benchmark counts
+// them: the changed cells' glyphs, a cursor placement for each run of them (for a later run on
+// the same row the shorter of a skip and the cells between again), and an SGR of 256 colours
+// where the colour changes along the way.
+size_t FewestBytes(const tui::TextScreen& a, const tui::TextScreen& b, int& pen) {
+  size_t bytes = 0;
+  for (int r = 1; r <= tui::kScreenRows; ++r) {
+    int lastEnd = -1;
+    bool inRun = false;
+    for (int c = 1; c <= tui::kScreenCols; ++c) {
+      const tui::Cell &x = a.at(c, r), &y = b.at(c, r);
+      if (x == y) {
+        inRun = false;
+        continue;
+      }
+      if (!inRun) {
+        size_t place = std::to_string(r).size() + std::to_string(c).size() + 4;
+        size_t skip = lastEnd < 0 ? place : std::to_string(c - lastEnd).size() + 3;
+        bytes += lastEnd < 0 ? place : std::min<size_t>(skip, size_t(c - lastEnd));
+      }
+      inRun = true;
+      lastEnd = c + 1;
+      if (y.attr != pen)
+        bytes += pen < 0 || ((y.attr ^ pen) & 0x0F && (y.attr ^ pen) & 0x70) ? 22 : 11;
+      pen = y.attr;
+      std::string glyph;
+      tui::AppendUtf8(glyph, tui::PcToUnicode(y.ch));
+      bytes += glyph.size();
+    }
+  }
+  return bytes;
+}
+
+TEST(Renderer, AMenuMoveCostsLittleMoreThanTheFewestBytes) {
+  // The main menu over the desktop, its bar moving down a line at a time.
+  tui::TextScreen s;
+  s.fill(176, 29);
+  for (int r = 5; r <= 16; ++r) s.write(5, r, std::string(24, ' '), 11);
+  const char* lines[] = {"Configure Warbalon", "Select Bird(s)", "Warbalon!", "DOS Shell"};
+  for (int i = 0; i < 4; ++i) s.write(8, 7 + 2 * i, lines[i], 9);
+  s.write(8, 7, lines[0], 112);
+  tui::Renderer r({ColourMode::Xterm256, true});
+  Frame(r, s);
+  int pen = -1;
+  for (int i = 0; i < 3; ++i) {
+    tui::TextScreen before = s;
+    s.write(8, 7 + 2 * i, lines[i], 9);
+    s.write(8, 9 + 2 * i, lines[i + 1], 112);
+    size_t changed = std::string(lines[i]).size() + std::string(lines[i + 1]).size();
+    size_t fewest = FewestBytes(before, s, pen);
+    Frame(r, s);
+    EXPECT_EQ(r.lastFrame().cells, changed) << "only the changed cells are written";
+    EXPECT_LT(r.lastFrame().bytes, 2 * fewest) << "move " << i;
+  }
+  EXPECT_GT(r.total().bytes, r.lastFrame().bytes);
 }
 
 }  // namespace
