@@ -1,5 +1,6 @@
 #include "tui/form.h"
 
+#include "tui/focus_ring.h"
 #include "tui/hotkey.h"
 
 namespace tui {
@@ -58,12 +59,8 @@ void Form::showHelp(FormItem* item, bool on) {
 }
 
 int Form::step(int dir) const {
-  int n = int(items_.size());
-  for (int k = 1; k <= n; ++k) {
-    int i = ((focus_ + dir * k) % n + n) % n;
-    if (items_[size_t(i)]->focusable()) return i;
-  }
-  return focus_;
+  return StepRing(focus_, dir, int(items_.size()),
+                  [&](int i) { return items_[size_t(i)]->focusable(); });
 }
 
 void Form::moveFocus(int to) {

@@ -1,7 +1,5 @@
 #include "tui/popup_menu.h"
 
-#include <cctype>
-
 #include "tui/look.h"
 
 namespace tui {
@@ -14,12 +12,8 @@ void PopupMenu::addItem(std::string text, uint16_t id, char hotkey, std::string 
 }
 
 int PopupMenu::step(int from, int dir) const {
-  int n = int(lines_.size());
-  for (int k = 1; k <= n; ++k) {
-    int i = ((from - 1 + dir * k) % n + n) % n + 1;
-    if (lines_[size_t(i - 1)].choosable) return i;
-  }
-  return from;
+  return 1 + StepRing(from - 1, dir, int(lines_.size()),
+                      [&](int i) { return lines_[size_t(i)].choosable; });
 }
 
 void PopupMenu::openWindow() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "tui/focus_ring.h"
 #include "tui/hotkey.h"
 #include "tui/look.h"
 #include "tui/modal.h"
