@@ -172,6 +172,10 @@
     },
     write(bytes) { term.write(bytes); },
     sound(what, hz, ms) { audio.sound(what, hz, ms); },
+    ended(code) {
+      window.warbalon.exitCode = code;
+      hint.innerHTML = 'Warbalon has ended. <a href="">Start again</a>';
+    },
   };
 
   window.warbalon = { term, exitCode: null, audio };
@@ -179,10 +183,6 @@
     warbalonHost: host,
     print() {},
     printErr(text) { console.warn(text); },
-    onExit(code) {
-      window.warbalon.exitCode = code;
-      hint.innerHTML = 'Warbalon has ended. <a href="">Start again</a>';
-    },
     onAbort(what) { fail('Warbalon stopped: ' + what); },
   };
   const program = document.createElement('script');

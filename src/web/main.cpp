@@ -1,6 +1,9 @@
 // Warbalon in a web page: the same program over the page's terminal, WebAudio and the files
 // embedded in it.
+#include <emscripten.h>
 #include <unistd.h>
+
+#include <string>
 
 #include "app/main_sequence.h"
 #include "platform/clock.h"
@@ -11,7 +14,13 @@
 #include "screen/console.h"
 #include "ui/fatal_error.h"
 
-int main() {
+// The page learns the end from the program itself: an exit after the waits that gave the page
+// its turns does not always reach the runtime's own exit handler.
+EM_JS(void, warbalon_ended, (int code), { Module.warbalonHost.ended(code); });
+
+namespace {
+
+int Run() {
   // The program's own folder, embedded: its help file and a few files for the file list.
   (void)!chdir("/warbalon");
   platform::WebTerminal terminal;
@@ -30,4 +39,12 @@ int main() {
     console.consoleLine("Runtime error " + std::to_string(e.code) + " while " + e.where + ".");
     return e.code;
   }
+}
+
+}  // namespace
+
+int main() {
+  int code = Run();
+  warbalon_ended(code);
+  return code;
 }

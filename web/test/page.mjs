@@ -11,11 +11,12 @@ const TYPES = {
 };
 
 // A plain static server: no special headers.
-export function serve(dir) {
+export function serve(folder) {
+  const dir = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file)) {
+    if (!file.startsWith(dir) || !fs.existsSync(file)) {
       res.writeHead(404);
       res.end();
       return;
