@@ -3,6 +3,7 @@
 
     pc_font.py FONT.ttf OUT.woff
 """
+import logging
 import sys
 
 from fontTools import subset
@@ -20,6 +21,7 @@ def pc_characters():
 
 
 def main():
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
     source, out = sys.argv[1], sys.argv[2]
     options = subset.Options()
     options.flavor = "woff"

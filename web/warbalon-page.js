@@ -1,6 +1,6 @@
 // The page around Warbalon: the terminal widget, the queue of keys and mouse reports the
 // program's waits take from, the sound on WebAudio, and what the page shows when it ends.
-(function () {
+(async function () {
   'use strict';
   // The 16 PC colours.
   const PC = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
@@ -21,6 +21,13 @@
     return;
   }
 
+  // The terminal measures its cells from the font: it must be there first.
+  try {
+    await document.fonts.load('16px "Warbalon PC"');
+  } catch (e) {
+    // Without it the fallback monospace font serves.
+  }
+
   const term = new Terminal({
     cols: 80, rows: 25, scrollback: 0, cursorBlink: false, customGlyphs: true,
     fontFamily: '"Warbalon PC", "DejaVu Sans Mono", monospace', fontSize: 16, lineHeight: 1,
@@ -36,14 +43,15 @@
   const screen = document.getElementById('screen');
   term.open(screen);
 
-  // The 80 x 25 screen scaled to the window, its aspect kept.
+  // The 80 x 25 screen as large as the window allows, its aspect kept: a whole font size, so
+  // that the cells meet without seams.
   function fit() {
-    screen.style.transform = '';
-    const w = screen.offsetWidth, h = screen.offsetHeight;
     const stage = document.getElementById('stage');
+    const size = term.options.fontSize;
+    const w = screen.offsetWidth, h = screen.offsetHeight;
     if (!w || !h) return;
-    const scale = Math.min(stage.clientWidth / w, stage.clientHeight / h);
-    screen.style.transform = 'scale(' + scale + ')';
+    const best = Math.max(8, Math.floor(size * Math.min(stage.clientWidth / w, stage.clientHeight / h)));
+    if (best !== size) term.options.fontSize = best;
   }
   window.addEventListener('resize', fit);
   fit();

@@ -2,9 +2,8 @@
 
 #include <emscripten.h>
 
-EM_JS(void, warbalon_sound, (int what, double hz, double atMs), {
-  Module.warbalonHost.sound(what, hz, atMs);
-});
+EM_JS(void, warbalon_sound, (int what, double hz, double atMs),
+      { Module.warbalonHost.sound(what, hz, atMs); });
 
 namespace platform {
 namespace {

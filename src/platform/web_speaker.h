@@ -16,5 +16,4 @@ class WebSpeaker : public Speaker {
   void endRun(int64_t atUs) override;
 };
 
-
 }  // namespace platform

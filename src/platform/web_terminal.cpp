@@ -3,17 +3,15 @@
 #include <emscripten.h>
 
 // The page's side (web/warbalon-page.js) provides Module.warbalonHost.
-EM_ASYNC_JS(int, warbalon_wait, (int wantInput, double timeoutMs), {
-  return await Module.warbalonHost.wait(wantInput, timeoutMs);
-});
+EM_ASYNC_JS(int, warbalon_wait, (int wantInput, double timeoutMs),
+            { return await Module.warbalonHost.wait(wantInput, timeoutMs); });
 EM_JS(int, warbalon_read, (char* buf, int len), {
   const bytes = Module.warbalonHost.take(len);
   HEAPU8.set(bytes, buf);
   return bytes.length;
 });
-EM_JS(void, warbalon_write, (const char* data, int len), {
-  Module.warbalonHost.write(HEAPU8.slice(data, data + len));
-});
+EM_JS(void, warbalon_write, (const char* data, int len),
+      { Module.warbalonHost.write(HEAPU8.slice(data, data + len)); });
 
 namespace platform {
 namespace {
