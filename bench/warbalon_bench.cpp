@@ -146,17 +146,6 @@ std::string Fmt(const char* f, double v) {
   return b;
 }
 
-// Whether the process holds the file (the sound device's capture) open.
-bool HoldsFile(pid_t pid, const std::string& path) {
-  std::string dir = "/proc/" + std::to_string(pid) + "/fd/";
-  char link[512];
-  for (int fd = 0; fd < 256; ++fd) {
-    ssize_t n = readlink((dir + std::to_string(fd)).c_str(), link, sizeof link - 1);
-    if (n > 0 && std::string(link, size_t(n)) == path) return true;
-  }
-  return false;
-}
-
 long WakeUps(pid_t pid) {
   return StatusField(pid, "voluntary_ctxt_switches", true) +
          StatusField(pid, "nonvoluntary_ctxt_switches", true);
@@ -260,7 +249,7 @@ int main(int argc, char** argv) {
   double runCpu = CpuMs(s.pid()) - cpuFrom;
   int64_t to = UnixNow() + 1;
   // The device is let go soon after the last tone; then the program sleeps.
-  s.waitFor([&] { return !HoldsFile(s.pid(), wav); }, 5000);
+  s.waitFor([&] { return !s.holds(wav); }, 5000);
   double heldMs = NowMs() - runEnd;
   long wakeAfter = WakeUps(s.pid());
   s.settle(3000);

@@ -263,17 +263,6 @@ TEST(Host, AHangupEndsACallingRunPromptly) {
   EXPECT_EQ(code, 129) << "the run went on after the hangup";
 }
 
-// Whether the program holds the file the sound device writes to.
-bool HoldsFile(pid_t pid, const std::string& path) {
-  std::string dir = "/proc/" + std::to_string(pid) + "/fd/";
-  char link[512];
-  for (int fd = 0; fd < 256; ++fd) {
-    ssize_t n = readlink((dir + std::to_string(fd)).c_str(), link, sizeof link - 1);
-    if (n > 0 && std::string(link, size_t(n)) == path) return true;
-  }
-  return false;
-}
-
 TEST(Host, TheSoundDeviceIsHeldOnlyForARun) {
   std::string wav = "/tmp/warbalon-device-" + std::to_string(getpid()) + ".wav";
   PtyScreen s;
@@ -281,11 +270,11 @@ TEST(Host, TheSoundDeviceIsHeldOnlyForARun) {
   ASSERT_TRUE(ToMenu(s));
   ASSERT_TRUE(AnnoyOff(s, "5"));
   ASSERT_TRUE(TagFirstBirds(s, 1));
-  EXPECT_FALSE(HoldsFile(s.pid(), wav)) << "open before any sound";
+  EXPECT_FALSE(s.holds(wav)) << "open before any sound";
   ASSERT_TRUE(StartCalling(s));
-  EXPECT_TRUE(s.waitFor([&] { return HoldsFile(s.pid(), wav); }, 1000));
+  EXPECT_TRUE(s.waitFor([&] { return s.holds(wav); }, 1000));
   ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
-  EXPECT_TRUE(s.waitFor([&] { return !HoldsFile(s.pid(), wav); }, 1000))
+  EXPECT_TRUE(s.waitFor([&] { return !s.holds(wav); }, 1000))
       << "still open a second after the run";
   std::remove(wav.c_str());
 }

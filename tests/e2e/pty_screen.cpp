@@ -167,6 +167,16 @@ bool PtyScreen::stopped() const {
   return p != std::string::npos && p + 2 < s.size() && (s[p + 2] == 'T' || s[p + 2] == 't');
 }
 
+bool PtyScreen::holds(const std::string& path) const {
+  std::string dir = "/proc/" + std::to_string(pid_) + "/fd/";
+  char link[512];
+  for (int fd = 0; fd < 256; ++fd) {
+    ssize_t n = readlink((dir + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    if (n > 0 && std::string(link, size_t(n)) == path) return true;
+  }
+  return false;
+}
+
 std::vector<pid_t> PtyScreen::children() const {
   std::vector<pid_t> out;
   std::string base = "/proc/" + std::to_string(pid_) + "/task/";

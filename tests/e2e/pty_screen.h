@@ -52,6 +52,8 @@ class PtyScreen {
   pid_t pid() const { return pid_; }
   // The process is stopped (job control), as /proc tells.
   bool stopped() const;
+  // Whether the program holds this file open.
+  bool holds(const std::string& path) const;
   // The program's own children.
   std::vector<pid_t> children() const;
   // How many times the output so far holds the bytes.

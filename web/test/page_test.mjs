@@ -131,6 +131,23 @@ async function annoyOff(page, duration = '') {
   check(await waitFor(page, async () => !(await row(page, 3)).includes('Set Options')), 'options stayed');
 }
 
+// From the main menu: Annoy off and a call duration, the first name tagged, and the calling
+// run started; returns the moment it was started.
+async function startRun(page, duration) {
+  await annoyOff(page, duration);
+  await key(page, 'Home');
+  await key(page, 'ArrowDown');
+  check(await chooseLine(page, async () => (await row(page, 6)).includes('Select Birds/')), 'list');
+  await key(page, 'Space');
+  await key(page, 'F10');
+  await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/'));
+  await key(page, 'ArrowDown');
+  const from = new Date();
+  await key(page, 'Enter');
+  check(await waitForRow(page, 7, 'Now Calling the'), 'no calling window');
+  return from;
+}
+
 const LIGHT_GREY = '#aaaaaa';
 
 await test('the title window and the main menu, in the PC colours', async (page) => {
@@ -213,17 +230,7 @@ function drawn(hour, minute, second, hundredths, count) {
 await test('a calling run sounds, tone for tone, what it drew', async (page) => {
   await recordOscillators(page);
   await toMenu(page);
-  await annoyOff(page, '5');
-  await key(page, 'Home');
-  await key(page, 'ArrowDown');
-  check(await chooseLine(page, async () => (await row(page, 6)).includes('Select Birds/')), 'list');
-  await key(page, 'Space');
-  await key(page, 'F10');
-  await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/'));
-  await key(page, 'ArrowDown');
-  const from = new Date();
-  await key(page, 'Enter');
-  check(await waitForRow(page, 7, 'Now Calling the'), 'no calling window');
+  const from = await startRun(page, '5');
   check(await waitFor(page, async () => !(await row(page, 7)).includes('Now Calling'), 15000), 'run too long');
   const tones = await page.evaluate(() => window.oscillators);
   // Find the reseed among the hundredths around the start.
@@ -299,17 +306,7 @@ await test('a storm of keys loses nothing and hangs nothing', async (page) => {
 
 await test('a reload in the middle of a run starts clean', async (page) => {
   await toMenu(page);
-  await annoyOff(page, '30');
-  await key(page, 'Home');
-  await key(page, 'ArrowDown');
-  await key(page, 'Enter');
-  check(await waitForRow(page, 6, 'Select Birds/'), 'list');
-  await key(page, 'Space');
-  await key(page, 'F10');
-  await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/'));
-  await key(page, 'ArrowDown');
-  await key(page, 'Enter');
-  check(await waitForRow(page, 7, 'Now Calling the'), 'no run');
+  await startRun(page, '30');
   await page.reload();
   check(await waitForRow(page, 6, 'Warbalon'), 'no title window after the reload');
   check(!(await screenHas(page, 'Now Calling')), 'the old run shows');
@@ -318,16 +315,7 @@ await test('a reload in the middle of a run starts clean', async (page) => {
 await test('without WebAudio the run is silent and keeps its time', async (page) => {
   await page.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   await toMenu(page);
-  await annoyOff(page, '5');
-  await key(page, 'Home');
-  await key(page, 'ArrowDown');
-  check(await chooseLine(page, async () => (await row(page, 6)).includes('Select Birds/')), 'list');
-  await key(page, 'Space');
-  await key(page, 'F10');
-  await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/'));
-  await key(page, 'ArrowDown');
-  await key(page, 'Enter');
-  check(await waitForRow(page, 7, 'Now Calling the'), 'no run');
+  await startRun(page, '5');
   const t0 = Date.now();
   check(await waitFor(page, async () => !(await row(page, 7)).includes('Now Calling'), 15000), 'never ended');
   const s = (Date.now() - t0) / 1000;
