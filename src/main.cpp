@@ -12,7 +12,6 @@
 #include "platform/files.h"
 #include "platform/posix_terminal.h"
 #include "screen/console.h"
-#include "ui/fatal_error.h"
 
 namespace {
 
@@ -62,15 +61,5 @@ int main(int argc, char** argv) {
   tui::Console console(terminal, clock, &speaker);
   platform::PosixFiles files;
   platform::PosixChildProcess child;
-  try {
-    return app::RunWarbalon(console, files, child, HelpFolders());
-  } catch (const tui::Hangup&) {
-    console.stop();
-    return 129;
-  } catch (const ui::FatalError& e) {
-    // The report comes after the terminal is the user's again, so that it can be read.
-    console.stop();
-    std::printf("Runtime error %d while %s.\n", e.code, e.where.c_str());
-    return e.code;
-  }
+  return app::RunWarbalonToEnd(console, files, child, HelpFolders());
 }

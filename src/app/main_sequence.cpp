@@ -4,6 +4,7 @@
 #include "app/title_window.h"
 #include "calling/bird_selection.h"
 #include "tui/look.h"
+#include "ui/fatal_error.h"
 
 namespace app {
 namespace {
@@ -55,6 +56,21 @@ int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildPr
   console.stop();
   WriteFarewell(console);
   return 0;
+}
+
+int RunWarbalonToEnd(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
+                     const std::vector<std::string>& helpFolders) {
+  try {
+    return RunWarbalon(console, files, child, helpFolders);
+  } catch (const tui::Hangup&) {
+    console.stop();
+    return 129;
+  } catch (const ui::FatalError& e) {
+    // The report comes after the terminal is the user's again, so that it can be read.
+    console.stop();
+    console.consoleLine("Runtime error " + std::to_string(e.code) + " while " + e.where + ".");
+    return e.code;
+  }
 }
 
 }  // namespace app

@@ -14,5 +14,9 @@ void PrepareProgram(ui::Context& ctx);
 // looked for in the current folder, then in each of helpFolders.
 int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
                 const std::vector<std::string>& helpFolders = {});
+// The same, ended however it ends, with the terminal the user's again: a hangup gives 129, a
+// fatal file error its number and the "Runtime error" report.
+int RunWarbalonToEnd(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
+                     const std::vector<std::string>& helpFolders);
 
 }  // namespace app

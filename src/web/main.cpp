@@ -3,8 +3,6 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <string>
-
 #include "app/main_sequence.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -12,7 +10,6 @@
 #include "platform/web_speaker.h"
 #include "platform/web_terminal.h"
 #include "screen/console.h"
-#include "ui/fatal_error.h"
 
 // The page learns the end from the program itself: an exit after the waits that gave the page
 // its turns does not always reach the runtime's own exit handler.
@@ -29,16 +26,7 @@ int Run() {
   tui::Console console(terminal, clock, &speaker);
   platform::PosixFiles files;
   platform::WebChildProcess child;
-  try {
-    return app::RunWarbalon(console, files, child, {"/warbalon"});
-  } catch (const tui::Hangup&) {
-    console.stop();
-    return 129;
-  } catch (const ui::FatalError& e) {
-    console.stop();
-    console.consoleLine("Runtime error " + std::to_string(e.code) + " while " + e.where + ".");
-    return e.code;
-  }
+  return app::RunWarbalonToEnd(console, files, child, {"/warbalon"});
 }
 
 }  // namespace
