@@ -186,13 +186,9 @@ void Run(std::shared_ptr<Shared> shared) {
         sh.changes.clear();
         continue;
       }
-      sh.stats.deviceOpen = true;
-      ++sh.stats.opens;
     }
     if (Stream(sh, pcm, streamStart)) snd_pcm_drain(pcm);
     snd_pcm_close(pcm);
-    std::lock_guard<std::mutex> lock(sh.mutex);
-    sh.stats.deviceOpen = false;
   }
   std::lock_guard<std::mutex> lock(sh.mutex);
   sh.finished = true;

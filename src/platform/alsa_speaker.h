@@ -23,8 +23,6 @@ class AlsaSpeaker : public Speaker {
 
   // What the writer has seen, for the benchmark.
   struct Stats {
-    bool deviceOpen = false;
-    int opens = 0;
     // Writes that came after the device had played all it was given (a real device's own
     // count where it reports one, or what a device playing in real time would have run out).
     int underruns = 0;
