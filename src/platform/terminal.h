@@ -27,6 +27,17 @@ struct TerminalTraits {
 
 enum class WaitResult { Input, Resize, Timeout, Hangup };
 
+// A host that draws the PC text screen itself (a web page's canvas) instead of understanding
+// terminal bytes: it is given the cells as the PC's video memory held them, a character byte
+// and an attribute byte per cell, row by row.
+class CellDisplay {
+ public:
+  virtual ~CellDisplay() = default;
+  // cells holds cols * rows pairs; the cursor is at cursorCol, cursorRow (1-based), or hidden
+  // when cursorCol is 0.
+  virtual void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) = 0;
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -48,6 +59,12 @@ class Terminal {
   // Reads what is available without blocking: > 0 bytes read, 0 nothing there, -1 hung up.
   virtual ssize_t read(char* buf, size_t len) = 0;
   virtual void write(std::string_view bytes) = 0;
+
+  // The screen as cells rather than bytes, where the host draws them itself.
+  virtual CellDisplay* cellDisplay() { return nullptr; }
+  // Words for a screen reader, in UTF-8: what just changed (a highlighted line, a dialog's
+  // title). Hosts without one let them go.
+  virtual void announce(std::string_view /*words*/) {}
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "screen/console.h"
 
+#include "screen/glyphs.h"
+
 namespace tui {
 
 Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker* speaker)
@@ -28,12 +30,26 @@ void Console::stop() {
 }
 
 void Console::render() {
-  if (started_) frames_.render(screen_);
+  if (started_) {
+    frames_.render(screen_);
+    if (!words_.empty()) terminal_.announce(words_);
+  }
+  words_.clear();
+}
+
+void Console::announce(std::string_view pcText) {
+  size_t from = pcText.find_first_not_of(' ');
+  size_t to = pcText.find_last_not_of(' ');
+  // A flood of words in one frame (a key storm) is cut short.
+  if (from == std::string_view::npos || words_.size() > kMaxWords) return;
+  if (!words_.empty()) words_ += ". ";
+  for (char c : pcText.substr(from, to - from + 1)) AppendUtf8(words_, PcToUnicode(uint8_t(c)));
 }
 
 void Console::repaintAll() { frames_.repaintAll(); }
 
 Event Console::nextEvent() {
+  waits_.breakChain();
   Event ev;
   while (!reader_.take(ev, frames_.size())) {
     render();
@@ -56,9 +72,13 @@ Event Console::nextEvent() {
 }
 
 // The child's blank screen is not drawn cell by cell: the plain output clears it.
-void Console::handOver() { terminal_.suspend(); }
+void Console::handOver() {
+  waits_.breakChain();
+  terminal_.suspend();
+}
 
 void Console::takeBack() {
+  waits_.breakChain();
   terminal_.resume();
   repaintAll();
   flushKeyboard();

@@ -46,8 +46,11 @@ class Console {
   void beep() { waits_.beep(); }
   // Discards every pending input byte and half-read sequence, without waiting.
   void flushKeyboard() { reader_.flush(); }
-  // Brings the terminal up to date with the screen.
+  // Brings the terminal up to date with the screen, and says what was announced meanwhile.
   void render();
+  // Words (in the PC character set) for a screen reader, said with the next frame: a newer
+  // announcement of the same frame is added after the older ones.
+  void announce(std::string_view pcText);
   // The terminal's contents are unknown (after a child process): repaint all of it.
   void repaintAll();
   // What the frames have cost so far.
@@ -75,7 +78,12 @@ class Console {
   FrameOutput frames_;
   TimedWaits waits_;
   PlainOutput plain_;
+  static constexpr size_t kMaxWords = 1000;
+  std::string words_;
   bool started_ = false;
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 };
 
 }  // namespace tui

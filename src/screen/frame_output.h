@@ -2,7 +2,9 @@
 // terminal's size of the moment.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "screen/renderer.h"
@@ -22,13 +24,26 @@ class FrameOutput {
   // size is read afresh and the next frame repaints everything.
   void repaintAll();
   platform::TermSize size() const { return size_; }
-  const Renderer::Counters& lastFrame() const { return renderer_.lastFrame(); }
-  const Renderer::Counters& total() const { return renderer_.total(); }
+  // What the frames cost: bytes written to a terminal, or cells handed to a host that draws
+  // them itself.
+  const Renderer::Counters& lastFrame() const {
+    return terminal_.cellDisplay() ? cellCounters_ : renderer_.lastFrame();
+  }
+  const Renderer::Counters& total() const {
+    return terminal_.cellDisplay() ? cellTotal_ : renderer_.total();
+  }
 
  private:
+  void showCells(platform::CellDisplay& display, const TextScreen& screen);
+
   platform::Terminal& terminal_;
   Renderer renderer_;
   platform::TermSize size_;
+  // What a cell display was last given, as video memory.
+  std::vector<uint8_t> video_;
+  bool cellsValid_ = false;
+  bool cursorShown_ = false;
+  Renderer::Counters cellCounters_, cellTotal_;
 };
 
 }  // namespace tui

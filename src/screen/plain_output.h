@@ -1,9 +1,11 @@
 // Plain console output, once the screen has been left or handed to a child: a colour, a
-// cleared screen, lines of text in the PC character set.
+// cleared screen, lines of text in the PC character set. A host that draws cells itself gets
+// them as a teletype would leave them on the PC's screen.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal.h"
 
@@ -19,7 +21,17 @@ class PlainOutput {
   void finish();
 
  private:
+  // The teletype for a cell display.
+  void put(uint8_t ch);
+  void newLine();
+  void ensurePage();
+  void show(platform::CellDisplay& display);
+
   platform::Terminal& terminal_;
+  std::vector<uint8_t> page_;
+  uint8_t attr_ = 7;
+  int col_ = 1, row_ = 1;
+  bool cursor_ = false;
 };
 
 }  // namespace tui

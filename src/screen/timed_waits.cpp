@@ -6,16 +6,17 @@ namespace tui {
 
 int64_t TimedWaits::timelineNow() {
   int64_t now = clock_.nowUs();
-  // Waking from a wait and getting here takes far less than this; a later call starts afresh.
-  constexpr int64_t kSameMomentUs = 20'000;
-  return now - lastDeadlineUs_ < kSameMomentUs ? lastDeadlineUs_ : now;
+  return chained_ && lastDeadlineUs_ <= now ? lastDeadlineUs_ : now;
 }
 
 void TimedWaits::delayUntil(int64_t deadline) {
   draw_();
+  bool interrupted = false;
   for (int64_t left; (left = deadline - clock_.nowUs()) > 0;) {
     switch (terminal_.wait(false, left)) {
       case platform::WaitResult::Resize:
+        // Also a continue after a stop: the time stopped is not made up for.
+        interrupted = true;
         repaint_();
         draw_();
         break;
@@ -26,6 +27,7 @@ void TimedWaits::delayUntil(int64_t deadline) {
     }
   }
   lastDeadlineUs_ = deadline;
+  chained_ = !interrupted;
 }
 
 // The beep sounds while the program goes on, so that a flood of refused keys does not queue

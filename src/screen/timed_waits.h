@@ -1,6 +1,8 @@
 // Timed waits: the screen is drawn and kept up to date across resizes; no input is read. A
-// wait that follows another at once starts where that one was meant to end, so that a run of
-// waits (and the tones timed by them) keeps its length exactly.
+// wait that follows another starts where that one was meant to end, so that a run of waits
+// (and the tones timed by them) keeps its length exactly, even when the host wakes the
+// program late (a browser's background tab); a wait for input, a child process or a stop
+// between them starts the next afresh.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +28,12 @@ class TimedWaits {
   void delay(int ms) { delayUntil(timelineNow() + int64_t(ms) * 1000); }
   // Throws Hangup when the terminal goes away meanwhile.
   void delayUntil(int64_t deadlineUs);
-  // The moment the next wait starts from: the end of the last one if that was just now.
+  // The moment the next wait starts from: the end of the last one while the run of waits goes
+  // on, else now.
   int64_t timelineNow();
+  // Something other than a timed wait happened (input was awaited, a child ran): the next
+  // wait starts from now.
+  void breakChain() { chained_ = false; }
   // The error beep: 2000 Hz for a tenth of a second, without waiting for it; one asked for
   // while one sounds adds none.
   void beep();
@@ -40,6 +46,7 @@ class TimedWaits {
   platform::Speaker& speaker_;
   std::function<void()> draw_, repaint_;
   int64_t lastDeadlineUs_ = -1'000'000'000;
+  bool chained_ = false;
   int64_t beepEndUs_ = -1'000'000'000;
 };
 

@@ -43,6 +43,11 @@ void ListField::draw(Window& w, const Look& look, bool focused) {
   for (int r = 0; r < visible(); ++r) w.write(right - 1, row_ + 2 + r, " ", g[kUnfocused]);
   placeBar(w);
   if (focused && barInUse()) bar_.draw(w.screen(), cur_, list_.count() - 1, g[kUnfocused]);
+  // A screen reader hears the entry under the bar when it changes.
+  if (focused && cur_ < list_.count() && list_.text(cur_ + 1) != spoken_) {
+    spoken_ = list_.text(cur_ + 1);
+    w.console().announce(LabelShown(spoken_));
+  }
 }
 
 void ListField::placeBar(const Window& w) {

@@ -34,6 +34,7 @@ class ListField : public FormItem {
   std::string title_;
   StringList& list_;
   int32_t first_ = 0, cur_ = 0;
+  std::string spoken_;
   ScrollBar bar_;
 };
 

@@ -75,6 +75,14 @@ void PickList::draw() {
                 false, false);
   drawScrollBars();
   drawExtras();
+  if (cur_ < count()) speak(cellText(cur_));
+}
+
+// A screen reader hears the entry under the bar when it changes (a move, a tag).
+void PickList::speak(const std::string& text) {
+  if (text == spoken_) return;
+  spoken_ = text;
+  console_.announce(text);
 }
 
 // Vertical: the position of the bar in the list; horizontal: the column it stands in.

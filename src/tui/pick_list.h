@@ -57,6 +57,7 @@ class PickList : private WindowView {
   using WindowView::console_;
 
  private:
+  void speak(const std::string& text);
   struct Layout {
     int rows, fullCols, fullWidth, partWidth;
   };
@@ -84,6 +85,7 @@ class PickList : private WindowView {
   uint8_t normal_, bar_;
   int32_t first_ = 0;
   int32_t cur_ = 0;
+  std::string spoken_;
 };
 
 }  // namespace tui

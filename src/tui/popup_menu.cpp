@@ -34,6 +34,14 @@ void PopupMenu::openWindow() {
   if (current_ < 1 || current_ > count) current_ = step(0, 1);
   if (!lines_[size_t(current_ - 1)].choosable) current_ = step(current_, 1);
   drawLine(current_, true);
+  speak();
+}
+
+// A screen reader hears the highlighted line and what it does.
+void PopupMenu::speak() {
+  const Line& l = lines_[size_t(current_ - 1)];
+  console_.announce(l.text);
+  console_.announce(l.description);
 }
 
 void PopupMenu::drawLine(int n, bool lit) {
@@ -76,6 +84,7 @@ void PopupMenu::highlight(int n) {
   current_ = n;
   drawLine(current_, true);
   describe(true);
+  speak();
 }
 
 int PopupMenu::lineAt(int col, int row) const {

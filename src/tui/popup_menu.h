@@ -44,6 +44,7 @@ class PopupMenu : private WindowView {
   using WindowView::window;
 
  private:
+  void speak();
   struct Line {
     std::string text;
     uint16_t id = 0;

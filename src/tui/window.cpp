@@ -37,6 +37,7 @@ void Window::open() {
   open_ = true;
   screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
   drawFrame();
+  console_.announce(title_);
 }
 
 void Window::openExploding() {
@@ -54,6 +55,7 @@ void Window::openExploding() {
   }
   screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
   drawFrame();
+  console_.announce(title_);
 }
 
 void Window::close() {

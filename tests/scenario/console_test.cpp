@@ -98,3 +98,109 @@ TEST_F(ConsoleTest, FramesWriteOnlyWhatChanged) {
 }
 
 }  // namespace
+
+// A run of timed waits keeps its length when the host wakes the program late (a browser's
+// background tab): each wait starts where the last was meant to end.
+TEST_F(ConsoleTest, ChainedWaitsKeepTheirTimeWhenWokenLate) {
+  int64_t t0 = clock.nowUs();
+  term.duringWait([&] { clock.advanceUs(700'000); });
+  console.delay(1000);
+  EXPECT_EQ(clock.nowUs(), t0 + 1'700'000) << "woken 0.7 s late";
+  console.delay(1000);
+  EXPECT_EQ(clock.nowUs(), t0 + 2'000'000) << "the next wait makes up for it";
+  EXPECT_EQ(console.timelineNow(), t0 + 2'000'000);
+}
+
+// What is not a run of waits starts afresh: a wait for input, a stop and continue (the time
+// stopped is not made up for), a child process.
+TEST_F(ConsoleTest, InputAContinueOrAChildStartTheNextWaitFromNow) {
+  console.delay(1000);
+  term.bytes("a", 3000);
+  EXPECT_EQ(console.nextEvent().code, 'a');
+  int64_t t = clock.nowUs();
+  console.delay(1000);
+  EXPECT_EQ(clock.nowUs(), t + 1'000'000) << "after input";
+
+  term.resize(80, 25);
+  console.delay(1000);  // the continue comes at once; the wait runs its course
+  clock.advanceUs(4'000'000);
+  t = clock.nowUs();
+  console.delay(1000);
+  EXPECT_EQ(clock.nowUs(), t + 1'000'000) << "after a continue";
+
+  console.delay(1000);
+  console.handOver();
+  clock.advanceUs(4'000'000);
+  console.takeBack();
+  t = clock.nowUs();
+  console.delay(1000);
+  EXPECT_EQ(clock.nowUs(), t + 1'000'000) << "after a child";
+}
+
+// A host that draws cells itself is given the screen as video memory, only when it changed,
+// and no terminal bytes.
+TEST_F(ConsoleTest, ACellDisplayGetsTheScreenAsVideoMemory) {
+  term.showCells(true);
+  console.repaintAll();
+  screen().fill(176, 0x1D);
+  screen().put(80, 25, 'Z', 0x4E);
+  console.render();
+  EXPECT_EQ(term.framesShown, 1);
+  EXPECT_EQ(term.shown.size(), 4000u);
+  EXPECT_EQ(term.shownChar(1, 1), 176);
+  EXPECT_EQ(term.shownAttr(1, 1), 0x1D);
+  EXPECT_EQ(term.shownChar(80, 25), 'Z');
+  EXPECT_EQ(term.shownAttr(80, 25), 0x4E);
+  EXPECT_EQ(term.cursorCol, 0) << "the cursor is hidden";
+  console.render();
+  EXPECT_EQ(term.framesShown, 1) << "nothing changed, nothing shown";
+  screen().put(2, 1, 'x', 0x1D);
+  console.render();
+  EXPECT_EQ(term.framesShown, 2);
+  EXPECT_EQ(console.lastFrame().cells, 1u);
+  console.repaintAll();
+  console.render();
+  EXPECT_EQ(term.framesShown, 3) << "a repaint shows all again";
+  EXPECT_EQ(term.takeOutput(), "");
+}
+
+// After the screen is left, plain output reaches a cell display as a teletype leaves it: the
+// colour, a clear, lines that scroll at the bottom, the cursor after them when finished.
+TEST_F(ConsoleTest, PlainOutputToACellDisplayIsATeletype) {
+  term.showCells(true);
+  console.stop();
+  console.consoleColour(0x07);
+  console.consoleClear();
+  EXPECT_EQ(term.shownChar(1, 1), ' ');
+  EXPECT_EQ(term.shownAttr(40, 12), 0x07);
+  console.consoleColour(0x0E);
+  console.consoleLine("Hey, thanks");
+  EXPECT_EQ(term.shownChar(1, 1), 'H');
+  EXPECT_EQ(term.shownAttr(1, 1), 0x0E);
+  EXPECT_EQ(term.cursorCol, 0);
+  console.consoleFinish();
+  EXPECT_EQ(term.cursorCol, 1);
+  EXPECT_EQ(term.cursorRow, 2);
+  for (int i = 2; i <= 26; ++i) console.consoleLine("line " + std::to_string(i));
+  EXPECT_EQ(term.shownChar(1, 1), 'l') << "the first line scrolled away";
+  EXPECT_EQ(term.shownChar(6, 1), '3');
+  EXPECT_EQ(term.shownChar(6, 24), '2');
+  EXPECT_EQ(term.shownChar(7, 24), '6');
+  EXPECT_EQ(term.shownChar(1, 25), ' ');
+  EXPECT_EQ(term.cursorRow, 25);
+  EXPECT_EQ(term.takeOutput(), "");
+}
+
+// Words for a screen reader go with the next frame, in UTF-8, trimmed, several joined.
+TEST_F(ConsoleTest, AnnouncementsGoWithTheNextFrame) {
+  term.showCells(true);
+  console.announce("  Set Options  ");
+  console.announce("\xfb Eastern Bluebird");
+  console.announce("   ");
+  EXPECT_TRUE(term.announced.empty()) << "not before the frame";
+  console.render();
+  ASSERT_EQ(term.announced.size(), 1u);
+  EXPECT_EQ(term.announced[0], "Set Options. \u221a Eastern Bluebird");
+  console.render();
+  EXPECT_EQ(term.announced.size(), 1u);
+}

@@ -120,6 +120,7 @@ TEST_F(HeapTest, EveryDialogOpenedAndClosedAThousandTimesLeavesTheHeapWhereItWas
       term.takeOutput();
       speaker.changes.clear();
       speaker.runs.clear();
+      term.announced.clear();
       // Keys an annoyance did not read would spill into the next round.
       ASSERT_TRUE(term.scriptDone());
     };

@@ -148,3 +148,20 @@ TEST_F(MainMenuTest, ChosenHighlightStaysForTheNextActivation) {
 }
 
 }  // namespace
+
+// For a screen reader: the menu's title when it opens, then the highlighted line and its
+// description whenever the highlight moves.
+TEST_F(MainMenuTest, TheHighlightedLineIsAnnouncedForAScreenReader) {
+  term.showCells(true);
+  console.repaintAll();
+  std::vector<std::string> heard;
+  check([&] { heard = term.announced; });
+  send(Down).check([&] { heard.push_back(term.announced.back()); });
+  send(End).check([&] { heard.push_back(term.announced.back()); });
+  run();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].rfind("Main Menu. Configure Warbalon. Set Warbalon's Parameters"), 0u)
+      << heard[0];
+  EXPECT_EQ(heard[1], "Select Bird(s). Select Birds to call.");
+  EXPECT_EQ(heard[2], "Quit. Exit Warbalon.");
+}

@@ -146,3 +146,19 @@ TEST_F(SelectBirdsTest, KeysTypedAheadAreThrownAwayWhenTheListCloses) {
 }
 
 }  // namespace
+
+// For a screen reader: the entry under the bar, with its tag.
+TEST_F(SelectBirdsTest, TheEntryUnderTheBarIsAnnouncedForAScreenReader) {
+  term.showCells(true);
+  console.repaintAll();
+  std::string heard;
+  send(Down).send(Space).send(Up).check([&] {
+    for (const std::string& a : term.announced) heard += a + "|";
+  });
+  send(F10);
+  select();
+  EXPECT_NE(heard.find("Select Birds/Butterflies - Hit F10 When Done"), std::string::npos) << heard;
+  EXPECT_NE(heard.find("Bluejay|"), std::string::npos) << heard;
+  EXPECT_NE(heard.find("|Chicken Hawk|Common Moth|"), std::string::npos) << heard;
+  EXPECT_NE(heard.find("|\u221a Chicken Hawk|"), std::string::npos) << "the tag is heard: " << heard;
+}

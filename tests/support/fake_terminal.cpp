@@ -100,6 +100,13 @@ WaitResult FakeTerminal::runStep(bool wantInput, int64_t timeoutUs) {
   return script_.empty() ? WaitResult::Hangup : WaitResult::Timeout;
 }
 
+void FakeTerminal::show(const uint8_t* cells, int cols, int rows, int col, int row) {
+  shown.assign(cells, cells + size_t(cols * rows * 2));
+  ++framesShown;
+  cursorCol = col;
+  cursorRow = row;
+}
+
 ssize_t FakeTerminal::read(char* buf, size_t len) {
   if (pending_.empty()) return 0;
   size_t n = pending_.size() < len ? pending_.size() : len;

@@ -5,13 +5,16 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fake_clock.h"
 #include "platform/terminal.h"
 
 namespace platform {
 
-class FakeTerminal : public Terminal {
+// With showCells(true) it is a host that draws cells itself, as a web page does: it keeps the
+// last cells it was shown, and every announcement.
+class FakeTerminal : public Terminal, public CellDisplay {
  public:
   explicit FakeTerminal(FakeClock& clock) : clock_(clock) {}
 
@@ -50,6 +53,20 @@ class FakeTerminal : public Terminal {
   ssize_t read(char* buf, size_t len) override;
   void write(std::string_view bytes) override { out_.append(bytes); }
 
+  void showCells(bool on) { cells_ = on; }
+  CellDisplay* cellDisplay() override { return cells_ ? this : nullptr; }
+  void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) override;
+  void announce(std::string_view words) override { announced.emplace_back(words); }
+  // What the last frame showed at a cell (1-based), as video memory: character, attribute.
+  uint8_t shownChar(int col, int row) const { return shown[size_t(((row - 1) * 80 + col - 1) * 2)]; }
+  uint8_t shownAttr(int col, int row) const {
+    return shown[size_t(((row - 1) * 80 + col - 1) * 2 + 1)];
+  }
+  std::vector<uint8_t> shown;
+  int framesShown = 0;
+  int cursorCol = 0, cursorRow = 0;
+  std::vector<std::string> announced;
+
  private:
   enum class Kind { Bytes, Check, DuringWait, Resize, Hangup };
   struct Step {
@@ -69,6 +86,7 @@ class FakeTerminal : public Terminal {
   TermSize size_;
   bool entered_ = false;
   int enterCount_ = 0;
+  bool cells_ = false;
 };
 
 }  // namespace platform
