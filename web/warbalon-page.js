@@ -1,69 +1,118 @@
-// The page around Warbalon: the terminal widget, the queue of keys and mouse reports the
+// The page around Warbalon: the PC's colour text mode drawn on a canvas from a bitmap font,
+// keys and pointer turned into the bytes a terminal sends, a key bar for touch, the queue the
 // program's waits take from, the sound on WebAudio, and what the page shows when it ends.
-(async function () {
+(function () {
   'use strict';
+  const COLS = 80, ROWS = 25, CELL_W = 9, CELL_H = 16;
+  const WIDTH = COLS * CELL_W, HEIGHT = ROWS * CELL_H;
   // The 16 PC colours.
   const PC = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
     '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
     '#ffffff'];
-  const hint = document.getElementById('hint');
+  // Code page 437 as Unicode, for reading the screen back as text.
+  const CP437 = ' \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640' +
+    '\u266a\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190' +
+    '\u221f\u2194\u25b2\u25bc !"#$%&\'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`' +
+    'abcdefghijklmnopqrstuvwxyz{|}~\u2302\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea' +
+    '\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5\u00c9\u00e6\u00c6\u00f4\u00f6\u00f2\u00fb\u00f9' +
+    '\u00ff\u00d6\u00dc\u00a2\u00a3\u00a5\u20a7\u0192\u00e1\u00ed\u00f3\u00fa\u00f1\u00d1\u00aa' +
+    '\u00ba\u00bf\u2310\u00ac\u00bd\u00bc\u00a1\u00ab\u00bb\u2591\u2592\u2593\u2502\u2524\u2561' +
+    '\u2562\u2556\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510\u2514\u2534\u252c\u251c\u2500' +
+    '\u253c\u255e\u255f\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567\u2568\u2564\u2565\u2559' +
+    '\u2558\u2552\u2553\u256b\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580\u03b1\u00df\u0393' +
+    '\u03c0\u03a3\u03c3\u00b5\u03c4\u03a6\u0398\u03a9\u03b4\u221e\u03c6\u03b5\u2229\u2261\u00b1' +
+    '\u2265\u2264\u2320\u2321\u00f7\u2248\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0\u00a0';
+
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage'), screen = $('screen'), canvas = $('pc'), progress = $('progress');
+  const hint = $('hint'), said = $('said'), keyBar = $('keys');
+  const wasmBytes = Number(document.currentScript.dataset.wasmBytes) || 0;
+  let ended = false, busy = false, shownOnce = false;
 
   function fail(message) {
     const box = document.createElement('pre');
     box.id = 'failed';
     box.textContent = message;
-    document.getElementById('stage').replaceChildren(box);
+    stage.replaceChildren(box);
     hint.textContent = '';
   }
 
-  if (typeof Terminal === 'undefined' || typeof WebAssembly === 'undefined') {
-    fail('Warbalon could not start: the terminal widget or WebAssembly is missing.');
+  if (typeof WebAssembly === 'undefined' || !canvas.getContext) {
+    fail('Warbalon could not start: this browser has no WebAssembly or canvas.');
     return;
   }
 
-  // The terminal measures its cells from the font: it must be there first.
-  try {
-    await document.fonts.load('16px "Warbalon PC"');
-  } catch (e) {
-    // Without it the fallback monospace font serves.
-  }
-
-  const term = new Terminal({
-    cols: 80, rows: 25, scrollback: 0, cursorBlink: false, customGlyphs: true,
-    fontFamily: '"Warbalon PC", "DejaVu Sans Mono", monospace', fontSize: 16, lineHeight: 1,
-    letterSpacing: 0, drawBoldTextInBrightColors: false,
-    theme: {
-      background: PC[0], foreground: PC[7], cursor: PC[7],
-      black: PC[0], red: PC[4], green: PC[2], yellow: PC[6], blue: PC[1], magenta: PC[5],
-      cyan: PC[3], white: PC[7], brightBlack: PC[8], brightRed: PC[12], brightGreen: PC[10],
-      brightYellow: PC[14], brightBlue: PC[9], brightMagenta: PC[13], brightCyan: PC[11],
-      brightWhite: PC[15],
-    },
+  // ---- The text mode: 9 x 16 cells from the 8 x 16 font, the line-drawing characters
+  // C0-DF carried into the ninth column as the PC's display adapter did.
+  const paint = canvas.getContext('2d', { alpha: false });
+  const image = paint.createImageData(WIDTH, HEIGHT);
+  const pixels = new Uint32Array(image.data.buffer);
+  const colours = PC.map((hex) => {
+    const v = parseInt(hex.slice(1), 16);
+    return (0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | (v >>> 16)) >>> 0;
   });
-  const screen = document.getElementById('screen');
-  term.open(screen);
+  const cells = new Uint8Array(COLS * ROWS * 2);
+  const drawn = new Int32Array(COLS * ROWS).fill(-1);  // what each cell shows: ch | attr << 8
+  let font = null;
+  let cursor = { col: 0, row: 0 };
 
-  // The 80 x 25 screen as large as the window allows, its aspect kept: a whole font size, so
-  // that the cells meet without seams.
-  function fit() {
-    const stage = document.getElementById('stage');
-    const size = term.options.fontSize;
-    const w = screen.offsetWidth, h = screen.offsetHeight;
-    if (!w || !h) return;
-    const best = Math.max(8, Math.floor(size * Math.min(stage.clientWidth / w, stage.clientHeight / h)));
-    if (best !== size) term.options.fontSize = best;
+  function drawCell(i, underline) {
+    const ch = cells[i * 2], at = cells[i * 2 + 1];
+    const fg = colours[at & 15], bg = colours[(at >> 4) & 7];
+    const x0 = (i % COLS) * CELL_W, y0 = Math.floor(i / COLS) * CELL_H;
+    const ninth = ch >= 0xc0 && ch <= 0xdf;
+    for (let r = 0; r < CELL_H; ++r) {
+      const bits = underline && r >= 14 ? 0xff : font[ch * CELL_H + r];
+      let p = (y0 + r) * WIDTH + x0;
+      for (let b = 0x80; b; b >>= 1) pixels[p++] = bits & b ? fg : bg;
+      pixels[p] = (ninth || (underline && r >= 14)) && bits & 1 ? fg : bg;
+    }
   }
+
+  function redraw(all) {
+    if (!font) return;
+    let top = ROWS, bottom = -1;
+    const at = cursor.col ? (cursor.row - 1) * COLS + cursor.col - 1 : -1;
+    for (let i = 0; i < COLS * ROWS; ++i) {
+      const v = cells[i * 2] | (cells[i * 2 + 1] << 8) | (i === at ? 0x10000 : 0);
+      if (!all && drawn[i] === v) continue;
+      drawn[i] = v;
+      drawCell(i, i === at);
+      const row = Math.floor(i / COLS);
+      if (row < top) top = row;
+      bottom = row;
+    }
+    if (bottom >= 0)
+      paint.putImageData(image, 0, 0, 0, top * CELL_H, WIDTH, (bottom - top + 1) * CELL_H);
+  }
+
+  // ---- Size: the screen as large as the stage allows, centred, at 4:3 as on a PC monitor or
+  // with square pixels; the canvas scales without smoothing, so every dot stays a solid block.
+  let square = localStorage.getItem('warbalon-square') === '1';
+  function fit() {
+    const aspect = square ? WIDTH / HEIGHT : 4 / 3;
+    const w = stage.clientWidth, h = stage.clientHeight;
+    if (!w || !h) return;
+    const dpr = window.devicePixelRatio || 1;
+    // Whole device pixels, so that no row of dots is split between two.
+    const width = Math.floor(Math.min(w, h * aspect) * dpr) / dpr;
+    canvas.style.width = width + 'px';
+    canvas.style.height = Math.floor(width / aspect * dpr) / dpr + 'px';
+  }
+  new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
+  const squareButton = $('square');
+  squareButton.setAttribute('aria-pressed', String(square));
+  squareButton.addEventListener('click', () => {
+    square = !square;
+    localStorage.setItem('warbalon-square', square ? '1' : '0');
+    squareButton.setAttribute('aria-pressed', String(square));
+    fit();
+  });
   fit();
 
-  // Keys the browser would take for itself go to the program instead.
-  term.attachCustomKeyEventHandler(function (e) {
-    if (/^F\d+$/.test(e.key) || e.altKey) e.preventDefault();
-    return true;
-  });
-
-  // Sound: a square-wave oscillator for each tone, started and stopped on the audio clock at
-  // the program's own time stamps; the audio runs only while something sounds.
+  // ---- Sound: a square-wave oscillator for each tone, started and stopped on the audio clock
+  // at the program's own time stamps; the audio runs only while something sounds.
   const audio = {
     ctx: null, gain: null, base: null, osc: null, inRun: false, unlocked: false,
     lastEnd: 0, idleTimer: null,
@@ -84,7 +133,7 @@
       const c = this.context();
       if (c && this.unlocked && c.state !== 'running') c.resume();
     },
-    // The first key or click: browsers allow sound only after one.
+    // The first key or touch: browsers allow sound only after one.
     unlock() {
       if (this.unlocked) return;
       this.unlocked = true;
@@ -133,28 +182,208 @@
     },
   };
 
-  // Keys and mouse reports, queued for the program's waits; nothing is dropped.
+  // ---- Input: the bytes a terminal sends, queued for the program's waits; nothing is dropped.
   const queue = [];
   let queued = 0;
   let waiter = null;
+  const encoder = new TextEncoder();
   function settle(code) {
     const w = waiter;
     waiter = null;
     if (w.timer !== null) clearTimeout(w.timer);
     w.resolve(code);
   }
-  function push(bytes) {
-    if (!bytes.length) return;
+  function send(text) {
+    if (!text || ended) return;
+    const bytes = encoder.encode(text);
     queue.push(bytes);
     queued += bytes.length;
     audio.unlock();
     if (waiter && waiter.wantInput) settle(0);
   }
-  const encoder = new TextEncoder();
-  term.onData((s) => push(encoder.encode(s)));
-  term.onBinary((s) => push(Uint8Array.from(s, (c) => c.charCodeAt(0) & 255)));
-  screen.addEventListener('mousedown', () => audio.unlock());
 
+  // xterm's encoding: the modifier parameter is 1 + Shift 1 + Alt 2 + Ctrl 4.
+  const CSI = '\x1b[';
+  const TILDE = { Insert: 2, Delete: 3, PageUp: 5, PageDown: 6, F5: 15, F6: 17, F7: 18, F8: 19,
+    F9: 20, F10: 21, F11: 23, F12: 24 };
+  const LETTER = { ArrowUp: 'A', ArrowDown: 'B', ArrowRight: 'C', ArrowLeft: 'D', Home: 'H',
+    End: 'F', F1: 'P', F2: 'Q', F3: 'R', F4: 'S' };
+  function keyBytes(e) {
+    const mod = 1 + (e.shiftKey ? 1 : 0) + (e.altKey ? 2 : 0) + (e.ctrlKey ? 4 : 0);
+    const k = e.key;
+    if (k in TILDE) return CSI + TILDE[k] + (mod > 1 ? ';' + mod : '') + '~';
+    if (k in LETTER) {
+      const f = LETTER[k];
+      if (mod > 1) return CSI + '1;' + mod + f;
+      return (/^F/.test(k) ? '\x1bO' : CSI) + f;
+    }
+    switch (k) {
+      case 'Enter': return '\r';
+      case 'Tab': return e.shiftKey ? CSI + 'Z' : '\t';
+      case 'Backspace': return '\x7f';
+      case 'Escape': return '\x1b';
+    }
+    // Letters and digits by the key's place, not the character it makes: Option-T on a Mac
+    // makes a dagger, Ctrl and Alt letters make nothing printable.
+    const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
+    const base = m ? (m[1] ? (e.shiftKey ? m[1] : m[1].toLowerCase()) : m[2]) : null;
+    if (e.ctrlKey && !e.altKey && m && m[1]) return String.fromCharCode(m[1].charCodeAt(0) - 64);
+    if (e.altKey && !e.ctrlKey && base) return '\x1b' + base;
+    if (e.metaKey || e.ctrlKey || e.altKey) return null;
+    if (k.length === 1 || (k.length === 2 && k.codePointAt(0) > 0xffff)) return k;
+    return null;
+  }
+
+  function focusScreen() {
+    if (document.activeElement !== screen) screen.focus({ preventScroll: true });
+  }
+
+  screen.addEventListener('keydown', (e) => {
+    if (e.isComposing) return;
+    if (ended) {
+      // Enter starts it again; Tab and everything else is the browser's.
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        restart();
+      }
+      return;
+    }
+    const bytes = keyBytes(e);
+    if (bytes === null) return;
+    e.preventDefault();
+    send(bytes);
+  });
+
+  // The pointer as the mouse: the left button (a finger too), its drags and releases, as
+  // SGR reports of the cell under it.
+  let held = null;
+  function cellAt(e) {
+    const r = canvas.getBoundingClientRect();
+    const clamp = (v, n) => Math.min(n, Math.max(1, v));
+    return {
+      col: clamp(Math.floor((e.clientX - r.left) / r.width * COLS) + 1, COLS),
+      row: clamp(Math.floor((e.clientY - r.top) / r.height * ROWS) + 1, ROWS),
+    };
+  }
+  function report(button, c, final) {
+    send(CSI + '<' + button + ';' + c.col + ';' + c.row + final);
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    focusScreen();
+    audio.unlock();
+    if (!e.isPrimary || held || ended) return;
+    e.preventDefault();
+    const button = e.button === 1 ? 1 : e.button === 2 ? 2 : 0;
+    held = { id: e.pointerId, button, cell: cellAt(e) };
+    canvas.setPointerCapture(e.pointerId);
+    report(button, held.cell, 'M');
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (!held || e.pointerId !== held.id) return;
+    const c = cellAt(e);
+    if (c.col === held.cell.col && c.row === held.cell.row) return;
+    held.cell = c;
+    report(32 + held.button, c, 'M');
+  });
+  function release(e) {
+    if (!held || e.pointerId !== held.id) return;
+    const c = e.type === 'pointercancel' ? held.cell : cellAt(e);
+    report(held.button, c, 'm');
+    held = null;
+  }
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // A click or tap anywhere but on a control gives the keys back to the screen.
+  document.addEventListener('pointerdown', (e) => {
+    audio.unlock();
+    if (!e.target.closest('button, a')) setTimeout(focusScreen);
+  });
+
+  // ---- The key bar, for touch: every key Warbalon uses, as real buttons.
+  const KEYS = [
+    ['Esc', '\x1b'], ['Enter', '\r'], ['Tab', '\t'], ['Shift-Tab', CSI + 'Z'], ['Space', ' '],
+    ['Up', CSI + 'A', '↑'], ['Down', CSI + 'B', '↓'], ['Left', CSI + 'D', '←'],
+    ['Right', CSI + 'C', '→'], ['Home', CSI + 'H'], ['End', CSI + 'F'], ['PgUp', CSI + '5~'],
+    ['PgDn', CSI + '6~'], ['Ctrl-PgUp', CSI + '5;5~'], ['Ctrl-PgDn', CSI + '6;5~'],
+    ['F1', '\x1bOP'], ['F10', CSI + '21~'], ['Alt-T', '\x1bt'], ['Alt-U', '\x1bu'],
+    ['Ctrl-F5', CSI + '15;5~'],
+  ];
+  function keyButton(name, bytes, label, parent) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label || name;
+    b.setAttribute('aria-label', name);
+    // The screen keeps the keyboard focus; the button only sends its key.
+    b.addEventListener('pointerdown', (e) => e.preventDefault());
+    b.addEventListener('click', () => {
+      send(bytes);
+      focusScreen();
+    });
+    parent.appendChild(b);
+    return b;
+  }
+  for (const [name, bytes, label] of KEYS) keyButton(name, bytes, label, keyBar);
+  const digits = document.createElement('div');
+  digits.id = 'digits';
+  digits.hidden = true;
+  for (let d = 0; d <= 9; ++d) keyButton(String(d), String(d), null, digits);
+  const digitsButton = keyButton('Digits', '', '0-9', keyBar);
+  digitsButton.setAttribute('aria-expanded', 'false');
+  digitsButton.addEventListener('click', () => {
+    digits.hidden = !digits.hidden;
+    digitsButton.setAttribute('aria-expanded', String(!digits.hidden));
+    fit();
+  });
+  keyBar.appendChild(digits);
+  const keysButton = $('showkeys');
+  function showKeys(on) {
+    keyBar.hidden = !on;
+    keysButton.setAttribute('aria-pressed', String(on));
+    fit();
+  }
+  keysButton.addEventListener('click', () => showKeys(keyBar.hidden));
+  const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  showKeys(touch);
+  if (touch) hint.textContent = 'Tap the screen to click, drag a window by its top border · ' +
+    'F1 help · F10 or Esc closes a window · the menu\'s Quit leaves';
+
+  // ---- Full screen, with the keyboard locked so that Ctrl-PgUp, Ctrl-PgDn, Ctrl-W and Esc
+  // reach Warbalon rather than the browser.
+  const fullButton = $('full');
+  const root = document.documentElement;
+  if (!root.requestFullscreen) fullButton.hidden = true;
+  fullButton.addEventListener('click', async () => {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+      return;
+    }
+    try {
+      await root.requestFullscreen({ navigationUI: 'hide' });
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+    } catch (e) {
+      // Refused: the page stays as it was.
+    }
+    focusScreen();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock)
+      navigator.keyboard.unlock();
+  });
+
+  // Leaving in the middle of a run or a dialog asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (ended || !(busy || audio.inRun)) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+
+  const restartButton = $('restart');
+  function restart() { location.reload(); }
+  restartButton.addEventListener('click', restart);
+
+  // ---- The program's side.
   const host = {
     // Resolves 0 for input, 1 for a resize (none here), 2 when the time is up.
     wait(wantInput, timeoutMs) {
@@ -178,24 +407,101 @@
       queued -= n;
       return out;
     },
-    write(bytes) { term.write(bytes); },
+    show(video, col, row) {
+      cells.set(video);
+      cursor = { col, row };
+      redraw(false);
+      if (!shownOnce) {
+        shownOnce = true;
+        progress.remove();
+        focusScreen();
+      }
+    },
+    announce(words) {
+      said.textContent = words;
+    },
+    busy(on) { busy = !!on; },
     sound(what, hz, ms) { audio.sound(what, hz, ms); },
     ended(code) {
+      ended = true;
       window.warbalon.exitCode = code;
-      hint.innerHTML = 'Warbalon has ended. <a href="">Start again</a>';
+      hint.textContent = 'Warbalon has ended. Press Enter or choose Start again.';
+      restartButton.hidden = false;
+      said.textContent = 'Warbalon has ended. Press Enter to start it again.';
     },
   };
 
-  window.warbalon = { term, exitCode: null, audio };
+  // ---- The interface the page's tests read the screen through.
+  window.warbalon = {
+    element: canvas,
+    exitCode: null,
+    audio,
+    rows() {
+      const out = [];
+      for (let r = 0; r < ROWS; ++r) {
+        let line = '';
+        for (let c = 0; c < COLS; ++c) line += CP437[cells[(r * COLS + c) * 2]];
+        out.push(line);
+      }
+      return out;
+    },
+    attr(col, row) { return cells[((row - 1) * COLS + col - 1) * 2 + 1]; },
+  };
+
+  // ---- Loading: everything was asked for at once by the page's preloads; the program's
+  // WebAssembly is compiled as it streams in, with a progress line until the first frame.
+  function say(text) { if (!shownOnce) progress.textContent = text; }
+  fetch('pc.font').then((r) => {
+    if (!r.ok) throw new Error(r.status);
+    return r.arrayBuffer();
+  }).then((b) => {
+    font = new Uint8Array(b);
+    redraw(true);
+  }).catch(() => fail('Warbalon could not be loaded (pc.font).'));
+
+  function counted(response) {
+    if (!response.body || !wasmBytes) return response;
+    let got = 0;
+    const reader = response.body.getReader();
+    const body = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          say('Starting Warbalon…');
+          controller.close();
+          return;
+        }
+        got += value.length;
+        say('Loading Warbalon… ' + Math.min(99, Math.floor(got * 100 / wasmBytes)) + '%');
+        controller.enqueue(value);
+      },
+    });
+    return new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
   window.Module = {
     warbalonHost: host,
     print() {},
     printErr(text) { console.warn(text); },
     onAbort(what) { fail('Warbalon stopped: ' + what); },
+    instantiateWasm(imports, done) {
+      fetch('warbalon.wasm', { credentials: 'same-origin' }).then((r) => {
+        if (!r.ok) throw new Error('warbalon.wasm: ' + r.status);
+        const body = counted(r);
+        return WebAssembly.instantiateStreaming
+          ? WebAssembly.instantiateStreaming(body, imports)
+          : body.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
+      }).then((result) => done(result.instance, result.module))
+        .catch((e) => fail('Warbalon could not be loaded (' + e.message + ').'));
+      return {};
+    },
   };
   const program = document.createElement('script');
   program.src = 'warbalon.js';
   program.onerror = () => fail('Warbalon could not be loaded (warbalon.js).');
   document.body.appendChild(program);
-  term.focus();
+
+  // After one visit the page loads and runs with no network.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
+    navigator.serviceWorker.register('sw.js').catch(() => {});
 })();

@@ -16,7 +16,11 @@ constexpr const char* kTesters[] = {"Ignatius Flange", "Prudence Wobble", "Corne
 
 }  // namespace
 
-void HelpKeyHook(ui::Context& ctx, uint16_t) { help::RunHelpViewer(ctx); }
+void HelpKeyHook(ui::Context& ctx, uint16_t) {
+  bool was = ctx.console.setBusy(true);
+  help::RunHelpViewer(ctx);
+  ctx.console.setBusy(was);
+}
 
 std::string TimeText(int hour, int minute, int second) {
   int h = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;

@@ -59,10 +59,14 @@ void RunMainMenu(ui::Context& ctx) {
   menu.setHelpHook([&ctx](uint16_t context) { HelpKeyHook(ctx, context); }, tui::kF1);
   uint16_t choice;
   do {
+    // At rest in the menu; whatever a choice opens is in the middle of something.
+    ctx.console.setBusy(false);
     choice = menu.activate();
+    ctx.console.setBusy(true);
     if (ctx.settings.annoyOn && ctx.RandomBelow(3) == 1) choice = AnnoyChoice;
     Dispatch(ctx, choice);
   } while (choice != kQuit);
+  ctx.console.setBusy(false);
   menu.dispose();
 }
 

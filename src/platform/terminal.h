@@ -65,6 +65,9 @@ class Terminal {
   // Words for a screen reader, in UTF-8: what just changed (a highlighted line, a dialog's
   // title). Hosts without one let them go.
   virtual void announce(std::string_view /*words*/) {}
+  // Whether the user is in the middle of something (a dialog, a calling run) that closing the
+  // program now would cut short: a page asks before it is closed.
+  virtual void setBusy(bool /*busy*/) {}
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 EM_JS(void, warbalon_sound, (int what, double hz, double atMs),
-      { Module.warbalonHost.sound(what, hz, atMs); });
+      { Module["warbalonHost"]["sound"](what, hz, atMs); });
 
 namespace platform {
 namespace {

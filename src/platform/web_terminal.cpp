@@ -2,38 +2,24 @@
 
 #include <emscripten.h>
 
-// The page's side (web/warbalon-page.js) provides Module.warbalonHost.
+// The page's side (web/warbalon-page.js) provides Module.warbalonHost. The names in brackets
+// survive the JavaScript minifier.
 EM_ASYNC_JS(int, warbalon_wait, (int wantInput, double timeoutMs),
-            { return await Module.warbalonHost.wait(wantInput, timeoutMs); });
+            { return await Module["warbalonHost"]["wait"](wantInput, timeoutMs); });
 EM_JS(int, warbalon_read, (char* buf, int len), {
-  const bytes = Module.warbalonHost.take(len);
+  const bytes = Module["warbalonHost"]["take"](len);
   HEAPU8.set(bytes, buf);
   return bytes.length;
 });
-EM_JS(void, warbalon_write, (const char* data, int len),
-      { Module.warbalonHost.write(HEAPU8.slice(data, data + len)); });
+EM_JS(void, warbalon_show, (const unsigned char* cells, int count, int col, int row), {
+  Module["warbalonHost"]["show"](HEAPU8.subarray(cells, cells + count), col, row);
+});
+EM_JS(void, warbalon_busy, (int busy), { Module["warbalonHost"]["busy"](busy); });
+EM_JS(void, warbalon_announce, (const char* words, int len), {
+  Module["warbalonHost"]["announce"](UTF8ToString(words, len));
+});
 
 namespace platform {
-namespace {
-
-// The same modes a real terminal is given; the page's terminal starts fresh, so there is
-// nothing of the user's to save.
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr char kLeave[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-
-}  // namespace
-
-void WebTerminal::enter() {
-  if (entered_) return;
-  write(kEnter);
-  entered_ = true;
-}
-
-void WebTerminal::leave() {
-  if (!entered_) return;
-  write(kLeave);
-  entered_ = false;
-}
 
 WaitResult WebTerminal::wait(bool wantInput, int64_t timeoutUs) {
   switch (warbalon_wait(wantInput ? 1 : 0, timeoutUs < 0 ? -1.0 : double(timeoutUs) / 1000.0)) {
@@ -48,8 +34,14 @@ WaitResult WebTerminal::wait(bool wantInput, int64_t timeoutUs) {
 
 ssize_t WebTerminal::read(char* buf, size_t len) { return warbalon_read(buf, int(len)); }
 
-void WebTerminal::write(std::string_view bytes) {
-  if (!bytes.empty()) warbalon_write(bytes.data(), int(bytes.size()));
+void WebTerminal::show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) {
+  warbalon_show(cells, cols * rows * 2, cursorCol, cursorRow);
 }
+
+void WebTerminal::announce(std::string_view words) {
+  warbalon_announce(words.data(), int(words.size()));
+}
+
+void WebTerminal::setBusy(bool busy) { warbalon_busy(busy ? 1 : 0); }
 
 }  // namespace platform

@@ -51,6 +51,13 @@ class Console {
   // Words (in the PC character set) for a screen reader, said with the next frame: a newer
   // announcement of the same frame is added after the older ones.
   void announce(std::string_view pcText);
+  // The user is in the middle of something (see Terminal::setBusy); returns what was before.
+  bool setBusy(bool busy) {
+    bool was = busy_;
+    if (busy != busy_) terminal_.setBusy(busy);
+    busy_ = busy;
+    return was;
+  }
   // The terminal's contents are unknown (after a child process): repaint all of it.
   void repaintAll();
   // What the frames have cost so far.
@@ -81,6 +88,7 @@ class Console {
   static constexpr size_t kMaxWords = 1000;
   std::string words_;
   bool started_ = false;
+  bool busy_ = false;
 
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;

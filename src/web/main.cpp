@@ -13,7 +13,7 @@
 
 // The page learns the end from the program itself: an exit after the waits that gave the page
 // its turns does not always reach the runtime's own exit handler.
-EM_JS(void, warbalon_ended, (int code), { Module.warbalonHost.ended(code); });
+EM_JS(void, warbalon_ended, (int code), { Module["warbalonHost"]["ended"](code); });
 
 namespace {
 

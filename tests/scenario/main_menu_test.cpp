@@ -165,3 +165,17 @@ TEST_F(MainMenuTest, TheHighlightedLineIsAnnouncedForAScreenReader) {
   EXPECT_EQ(heard[1], "Select Bird(s). Select Birds to call.");
   EXPECT_EQ(heard[2], "Quit. Exit Warbalon.");
 }
+
+// A page asks before it is closed while a dialog is open, not while the menu waits.
+TEST_F(MainMenuTest, TheHostKnowsWhenTheUserIsInTheMiddleOfSomething) {
+  std::vector<bool> seen;
+  auto note = [&] { seen.push_back(term.busy); };
+  check(note);
+  send(Enter).check(note);  // the options dialog
+  send(Esc).check(note);
+  send(F1).check(note);  // help from the menu
+  send(Esc).send(F10).check(note);
+  run();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, false}));
+  EXPECT_FALSE(term.busy) << "after Quit";
+}

@@ -57,6 +57,8 @@ class FakeTerminal : public Terminal, public CellDisplay {
   CellDisplay* cellDisplay() override { return cells_ ? this : nullptr; }
   void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) override;
   void announce(std::string_view words) override { announced.emplace_back(words); }
+  void setBusy(bool on) override { busy = on; }
+  bool busy = false;
   // What the last frame showed at a cell (1-based), as video memory: character, attribute.
   uint8_t shownChar(int col, int row) const { return shown[size_t(((row - 1) * 80 + col - 1) * 2)]; }
   uint8_t shownAttr(int col, int row) const {

@@ -1,78 +1,43 @@
-// What the page's tests and benchmark share: the site served on 127.0.0.1, headless Chromium
-// driven by puppeteer-core, and reading the terminal widget's screen back.
-import http from 'node:http';
-import fs from 'node:fs';
-import path from 'node:path';
+// What the page's tests and benchmark share: the site served on 127.0.0.1 (compressed, as
+// scripts/web serve does, or plain), headless Chromium driven by puppeteer-core, and the screen
+// read back through the page's window.warbalon.
 import puppeteer from 'puppeteer-core';
+import { serve as serveSite } from '../serve.mjs';
 
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.woff': 'font/woff',
-};
+export function serve(folder, options) { return serveSite(folder, options); }
 
-// A plain static server: no special headers.
-export function serve(folder) {
-  const dir = path.resolve(folder);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file)) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
-  });
-}
-
-export function launch() {
+export function launch(extraArgs = []) {
+  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio', ...extraArgs];
+  // Chromium refuses to start as root without it; users' runs keep the sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium-headless-shell',
     headless: 'shell',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    args,
   });
 }
 
-// Row r (1-based) of the terminal as text.
-export function row(page, r) {
-  return page.evaluate((r) => {
-    const line = window.warbalon.term.buffer.active.getLine(r - 1);
-    return line ? line.translateToString(false) : '';
-  }, r);
+// The 16 PC colours, as the page shows them.
+export const PC = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
+  '#ffffff'];
+
+// Row r (1-based) of the screen as text.
+export async function row(page, r) {
+  const rows = await page.evaluate(() => window.warbalon && window.warbalon.rows());
+  return rows ? rows[r - 1] : '';
 }
 
-// A cell's character and its colours as #rrggbb (null for the default).
-export function cell(page, col, r) {
-  return page.evaluate((col, r) => {
-    const c = window.warbalon.term.buffer.active.getLine(r - 1).getCell(col - 1);
-    const hex = (v) => '#' + v.toString(16).padStart(6, '0');
-    return {
-      ch: c.getChars(),
-      fg: c.isFgRGB() ? hex(c.getFgColor()) : null,
-      bg: c.isBgRGB() ? hex(c.getBgColor()) : null,
-    };
-  }, col, r);
+export function screenText(page) {
+  return page.evaluate(() => window.warbalon.rows().join('\n'));
 }
 
-export async function waitForRow(page, r, text, timeout = 5000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    if ((await row(page, r)).includes(text)) return true;
-    await new Promise((ok) => setTimeout(ok, 20));
-  }
-  return false;
-}
-
-export async function screenHas(page, text) {
-  return page.evaluate((text) => {
-    const b = window.warbalon.term.buffer.active;
-    for (let i = 0; i < b.length; ++i) if (b.getLine(i).translateToString(false).includes(text)) return true;
-    return false;
-  }, text);
+// A cell's character, its attribute byte, and its colours as #rrggbb.
+export async function cell(page, col, r) {
+  const { ch, attr } = await page.evaluate((col, r) => ({
+    ch: window.warbalon.rows()[r - 1][col - 1], attr: window.warbalon.attr(col, r),
+  }), col, r);
+  return { ch, attr, fg: PC[attr & 15], bg: PC[(attr >> 4) & 7] };
 }
 
 export async function waitFor(page, fn, timeout = 5000) {
@@ -84,10 +49,63 @@ export async function waitFor(page, fn, timeout = 5000) {
   return false;
 }
 
-// The screen position of a terminal cell's centre, for mouse clicks.
+export function waitForRow(page, r, text, timeout = 5000) {
+  return waitFor(page, async () => (await row(page, r)).includes(text), timeout);
+}
+
+export async function screenHas(page, text) {
+  return (await page.evaluate(() => window.warbalon ? window.warbalon.rows().join('\n') : ''))
+    .includes(text);
+}
+
+// The page position of a cell's centre, for clicks and taps.
 export function cellCentre(page, col, r) {
   return page.evaluate((col, r) => {
-    const rows = document.querySelector('.xterm-screen').getBoundingClientRect();
-    return { x: rows.left + (col - 0.5) * rows.width / 80, y: rows.top + (r - 0.5) * rows.height / 25 };
+    const box = window.warbalon.element.getBoundingClientRect();
+    return { x: box.left + (col - 0.5) * box.width / 80, y: box.top + (r - 0.5) * box.height / 25 };
   }, col, r);
+}
+
+// A screenshot as pixels: { width, height, at(x, y) -> 0xRRGGBB }, decoded from Chromium's PNG
+// (8-bit RGB or RGBA, not interlaced).
+export async function pixels(page, clip) {
+  const zlib = await import('node:zlib');
+  const png = Buffer.from(await page.screenshot({ clip, captureBeyondViewport: false }));
+  let pos = 8, width = 0, height = 0, type = 0;
+  const parts = [];
+  while (pos < png.length) {
+    const len = png.readUInt32BE(pos), kind = png.toString('ascii', pos + 4, pos + 8);
+    const data = png.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') { width = data.readUInt32BE(0); height = data.readUInt32BE(4); type = data[9]; }
+    if (kind === 'IDAT') parts.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= bpp ? out[y * stride + i - bpp] : 0;
+      const b = y ? out[(y - 1) * stride + i] : 0;
+      const c = i >= bpp && y ? out[(y - 1) * stride + i - bpp] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + i] = (x + p) & 255;
+    }
+  }
+  return {
+    width, height,
+    at(x, y) {
+      const o = y * stride + x * bpp;
+      return (out[o] << 16) | (out[o + 1] << 8) | out[o + 2];
+    },
+  };
 }

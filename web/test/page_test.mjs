@@ -1,9 +1,13 @@
-// The page's tests, in headless Chromium: the screens read back from the terminal widget with
-// their colours, keys and mouse clicks, help from the embedded file, a calling run's sound
-// against what it drew, the DOS Shell's error box, Quit, and the page under faults.
+// The page's tests, in headless Chromium: the screens read back through window.warbalon with
+// their colours, keys, clicks and taps, help from the embedded file, a calling run's sound
+// against what it drew, the DOS Shell's error box, Quit and starting again, phones and the key
+// bar, sizes and the PC's pixels, focus, offline use, the screen reader's words, timers that
+// wake late, and the page under faults.
 //
 //   node web/test/page_test.mjs SITE_FOLDER
-import { serve, launch, row, cell, waitForRow, screenHas, waitFor, cellCentre } from './page.mjs';
+import {
+  serve, launch, row, cell, waitForRow, screenHas, waitFor, cellCentre, screenText, pixels,
+} from './page.mjs';
 
 const site = process.argv[2] || 'build-web/site';
 const { server, url } = await serve(site);
@@ -14,8 +18,10 @@ function check(ok, what) {
   if (!ok) throw new Error(what);
 }
 
-async function test(name, body) {
-  const page = await browser.newPage();
+async function test(name, body, { context = false } = {}) {
+  // A test of offline use or of the page's storage gets a profile of its own.
+  const ctx = context ? await browser.createBrowserContext() : null;
+  const page = await (ctx || browser).newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   try {
@@ -28,20 +34,57 @@ async function test(name, body) {
     ++failed;
   } finally {
     await page.close();
+    if (ctx) await ctx.close();
   }
 }
 
-// A lone Esc counts as the Esc key only after a short silence (otherwise it starts a sequence
-// with what follows), as from a person's keyboard.
-async function key(page, k) {
-  await page.keyboard.press(k);
-  if (k === 'Escape') await new Promise((ok) => setTimeout(ok, 80));
+const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// The key bar's names for the keyboard's keys.
+const BAR = { Escape: 'Esc', Enter: 'Enter', Tab: 'Tab', Space: 'Space', ' ': 'Space',
+  ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Home: 'Home',
+  End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', F1: 'F1', F10: 'F10' };
+
+// A tap on the key bar's button of that name.
+async function tapKey(page, name) {
+  const box = await page.evaluate((name) => {
+    const b = [...document.querySelectorAll('#keys button')].find((e) => e.getAttribute('aria-label') === name);
+    if (!b || b.offsetParent === null) return null;
+    const r = b.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, name);
+  check(box, 'no key ' + name + ' on the bar');
+  await page.touchscreen.tap(box.x, box.y);
 }
 
-async function screenText(page) {
-  const rows = [];
-  for (let r = 1; r <= 25; ++r) rows.push(await row(page, r));
-  return rows.join('\n');
+// A key from the keyboard, or on a touch page from the key bar. A lone Esc counts as the Esc
+// key only after a short silence (otherwise it starts a sequence with what follows), as from a
+// person's keyboard.
+async function key(page, k) {
+  if (page.byTouch) await tapKey(page, BAR[k] || k);
+  else await page.keyboard.press(k);
+  if (k === 'Escape') await pause(80);
+}
+
+async function type(page, text) {
+  if (!page.byTouch) return page.keyboard.type(text);
+  await tapKey(page, 'Digits');
+  for (const d of text) await tapKey(page, d);
+  await tapKey(page, 'Digits');
+}
+
+async function altT(page) {
+  if (page.byTouch) return tapKey(page, 'Alt-T');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('t');
+  await page.keyboard.up('Alt');
+}
+
+// A click on a cell, or on a touch page a tap.
+async function clickCell(page, col, r) {
+  const p = await cellCentre(page, col, r);
+  if (page.byTouch) await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
 }
 
 // Records every oscillator the page starts and stops, on the audio clock.
@@ -123,7 +166,7 @@ async function annoyOff(page, duration = '') {
   await key(page, 'Home');
   check(await chooseLine(page, async () => (await row(page, 3)).includes('Set Options')),
     'no options on a screen of\n' + (await screenText(page)));
-  if (duration) await page.keyboard.type(duration);
+  if (duration) await type(page, duration);
   await key(page, 'Tab');
   await key(page, 'ArrowDown');
   await key(page, 'Space');
@@ -289,17 +332,16 @@ await test('a storm of keys loses nothing and hangs nothing', async (page) => {
   await key(page, 'ArrowDown');
   await key(page, 'Enter');
   check(await waitForRow(page, 6, 'Select Birds/'), 'list');
-  // 18 names: 17 Downs and a Space tag the last; a pasted storm of them at once.
+  // 18 names: 17 Downs and a Space tag the last; a storm of them at once.
   await page.evaluate(() => {
-    for (let i = 0; i < 500; ++i) window.warbalon.term.input('\x1b[A', true);
-    for (let i = 0; i < 17; ++i) window.warbalon.term.input('\x1b[B', true);
-    window.warbalon.term.input(' ', true);
+    const screen = document.getElementById('screen');
+    const press = (key, code) => screen.dispatchEvent(new KeyboardEvent('keydown',
+      { key, code, bubbles: true, cancelable: true }));
+    for (let i = 0; i < 500; ++i) press('ArrowUp', 'ArrowUp');
+    for (let i = 0; i < 17; ++i) press('ArrowDown', 'ArrowDown');
+    press(' ', 'Space');
   });
-  check(await waitFor(page, () => page.evaluate(() => {
-    const b = window.warbalon.term.buffer.active;
-    for (let i = 0; i < 25; ++i) if (b.getLine(i).translateToString().includes('√')) return true;
-    return false;
-  }), 5000), 'the tag never came');
+  check(await waitFor(page, () => screenHas(page, '√'), 5000), 'the tag never came');
   await key(page, 'F10');
   check(await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/')), 'F10 after the storm');
 });
@@ -307,6 +349,7 @@ await test('a storm of keys loses nothing and hangs nothing', async (page) => {
 await test('a reload in the middle of a run starts clean', async (page) => {
   await toMenu(page);
   await startRun(page, '30');
+  page.on('dialog', (d) => d.accept());  // leaving in the middle of a run asks first
   await page.reload();
   check(await waitForRow(page, 6, 'Warbalon'), 'no title window after the reload');
   check(!(await screenHas(page, 'Now Calling')), 'the old run shows');
@@ -330,6 +373,269 @@ await test('a page that cannot load says so', async (page) => {
     const f = document.getElementById('failed');
     return f && f.textContent.includes('could not be loaded');
   })), 'no message for a failed load');
+}, { context: true });  // a first visit: nothing kept offline yet
+
+// ---- The page for every visitor.
+
+// The screen's box on the page, and whether all of it is in the window, clear of the key bar.
+function layout(page) {
+  return page.evaluate(() => {
+    const s = window.warbalon.element.getBoundingClientRect();
+    const bar = document.getElementById('keys');
+    const k = bar.hidden ? null : bar.getBoundingClientRect();
+    return {
+      left: s.left, top: s.top, width: s.width, height: s.height,
+      visible: s.left >= 0 && s.top >= 0 && s.right <= innerWidth + 0.01 && s.bottom <= innerHeight + 0.01,
+      clearOfKeys: !k || k.top >= s.bottom - 0.01,
+      keysVisible: !!k && k.bottom <= innerHeight + 0.01,
+      centred: Math.abs(s.left + s.width / 2 - innerWidth / 2) < 1,
+    };
+  });
+}
+
+const PHONES = [
+  { name: '320 x 640', width: 320, height: 640 },
+  { name: '390 x 844', width: 390, height: 844 },
+];
+for (const phone of PHONES) {
+  await test(`a phone of ${phone.name}: the whole screen and the key bar, a tap on a menu line`, async (page) => {
+    await page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: 3,
+      isMobile: true, hasTouch: true });
+    page.byTouch = true;
+    await toMenu(page);
+    const l = await layout(page);
+    check(l.visible && l.clearOfKeys && l.keysVisible && l.centred, 'layout ' + JSON.stringify(l));
+    check(Math.abs(l.width / l.height - 4 / 3) < 0.02, 'not 4:3: ' + l.width + ' x ' + l.height);
+    const names = await page.evaluate(() => [...document.querySelectorAll('#keys button')]
+      .map((b) => b.getAttribute('aria-label')));
+    for (const n of ['Esc', 'Enter', 'Tab', 'Shift-Tab', 'Space', 'Up', 'Down', 'Left', 'Right',
+      'Home', 'End', 'PgUp', 'PgDn', 'Ctrl-PgUp', 'Ctrl-PgDn', 'F1', 'F10', 'Alt-T', 'Alt-U',
+      'Ctrl-F5', 'Digits', '0', '9'])
+      check(names.includes(n), 'no key named ' + n);
+    const small = await page.evaluate(() => [...document.querySelectorAll('#keys button')]
+      .filter((b) => b.offsetParent && (b.offsetWidth < 40 || b.offsetHeight < 40)).length);
+    check(small === 0, small + ' keys too small for a finger');
+    await clickCell(page, 8, 15);  // Quit, highlighted by a tap (and chosen, or annoyed)
+    check(await waitFor(page, async () => (await cell(page, 8, 15)).bg === LIGHT_GREY ||
+      (await screenHas(page, 'AnnoyWare')) || (await page.evaluate(() => window.warbalon.exitCode !== null))),
+    'the tap did not reach the menu');
+  });
+}
+
+await test('a tour by taps and the key bar alone: help, the time box, a run, Quit, start again', async (page) => {
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  page.byTouch = true;
+  await toMenu(page);
+  await key(page, 'F1');
+  check(await waitForRow(page, 3, 'HELP FROM THE DEUS EX MACHINA'), 'F1: no help');
+  await key(page, 'Enter');
+  await key(page, 'Enter');
+  check(await waitForRow(page, 10, 'Welcome'), 'no topic page');
+  await key(page, 'Escape');
+  await key(page, 'F10');
+  check(await waitFor(page, async () => !(await row(page, 3)).includes('HELP FROM')), 'help stayed');
+  await annoyOff(page, '5');
+  await key(page, 'Home');
+  await key(page, 'Enter');
+  check(await waitForRow(page, 3, 'Set Options'), 'no options');
+  await altT(page);
+  check(await waitFor(page, () => screenHas(page, 'QuilloraxTime')), 'Alt-T: no time box');
+  await key(page, 'Enter');
+  await key(page, 'Escape');
+  check(await waitFor(page, async () => !(await row(page, 3)).includes('Set Options')), 'options stayed');
+  // A name tagged by a tap, the run started from the bar.
+  await key(page, 'ArrowDown');
+  check(await chooseLine(page, async () => (await row(page, 6)).includes('Select Birds/')), 'no list');
+  await clickCell(page, 14, 7);
+  check(await waitFor(page, () => screenHas(page, '√')), 'the tap did not tag');
+  await key(page, 'F10');
+  await key(page, 'ArrowDown');
+  await key(page, 'Enter');
+  check(await waitForRow(page, 7, 'Now Calling the'), 'no calling window');
+  check(await waitFor(page, async () => !(await row(page, 7)).includes('Now Calling'), 15000), 'run never ended');
+  await key(page, 'End');
+  check(await chooseLine(page, () => page.evaluate(() => window.warbalon.exitCode !== null)), 'no exit');
+  const again = await page.evaluate(() => {
+    const b = document.getElementById('restart');
+    const r = b.getBoundingClientRect();
+    return b.hidden ? null : { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  check(again, 'no Start again button');
+  await Promise.all([page.waitForNavigation(), page.touchscreen.tap(again.x, again.y)]);
+  check(await waitForRow(page, 6, 'Warbalon'), 'not started again');
+});
+
+await test('a drag by a finger moves a window by its top border', async (page) => {
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  page.byTouch = true;
+  await toMenu(page);
+  await annoyOff(page);
+  await key(page, 'ArrowDown');
+  check(await chooseLine(page, async () => (await row(page, 6)).includes('Select Birds/')), 'no list');
+  const from = await cellCentre(page, 30, 6), to = await cellCentre(page, 30, 10);
+  const session = await page.createCDPSession();
+  const touch = (type, p) => session.send('Input.dispatchTouchEvent',
+    { type, touchPoints: p ? [{ x: p.x, y: p.y }] : [] });
+  await touch('touchStart', from);
+  for (let i = 1; i <= 8; ++i) await touch('touchMove', { x: from.x, y: from.y + (to.y - from.y) * i / 8 });
+  await touch('touchEnd');
+  check(await waitForRow(page, 10, 'Select Birds/'), 'the list did not follow the finger:\n' + (await screenText(page)));
+});
+
+await test('after a resize the screen fits as on a fresh load, centred, never clipped', async (page) => {
+  await page.setViewport({ width: 360, height: 300 });
+  await open(page);
+  const small = await layout(page);
+  check(small.visible && small.centred, 'small ' + JSON.stringify(small));
+  await page.setViewport({ width: 1280, height: 900 });
+  await pause(200);
+  const resized = await layout(page);
+  const fresh = await browser.newPage();
+  await fresh.setViewport({ width: 1280, height: 900 });
+  await fresh.goto(url);
+  await waitForRow(fresh, 6, 'Warbalon');
+  const loaded = await layout(fresh);
+  await fresh.close();
+  check(JSON.stringify(resized) === JSON.stringify(loaded),
+    'resized ' + JSON.stringify(resized) + ' fresh ' + JSON.stringify(loaded));
+  check(Math.abs(loaded.width / loaded.height - 4 / 3) < 0.01, '4:3 by default');
+});
+
+await test('square pixels on demand, and kept for the next visit', async (page) => {
+  await page.setViewport({ width: 1280, height: 900 });
+  await open(page);
+  await page.click('#square');
+  await pause(100);
+  const l = await layout(page);
+  check(Math.abs(l.width / l.height - 720 / 400) < 0.01, 'not 9:5: ' + l.width + ' x ' + l.height);
+  await page.reload();
+  await waitForRow(page, 6, 'Warbalon');
+  check(await page.evaluate(() => document.getElementById('square').getAttribute('aria-pressed')) === 'true',
+    'not kept');
+}, { context: true });
+
+// The PC's dots: a box line without gaps, a light shade of exactly two colours.
+for (const [width, height] of [[800, 600], [1111, 777], [1600, 1000]]) {
+  await test(`the PC's dots at ${width} x ${height}: lines meet, shades are two colours`, async (page) => {
+    await page.setViewport({ width, height });
+    await toMenu(page);
+    // Row 8 of the menu: ├──────────────────────┤ from column 5 to 28, cyan on black.
+    const a = await cellCentre(page, 6, 8), b = await cellCentre(page, 27, 8);
+    const cellH = (await layout(page)).height / 25, cellW = (await layout(page)).width / 80;
+    const clip = { x: a.x - cellW / 2, y: a.y - cellH / 2, width: b.x - a.x + cellW, height: cellH };
+    const shot = await pixels(page, clip);
+    let whole = false;
+    for (let y = 0; y < shot.height && !whole; ++y) {
+      let all = true;
+      for (let x = 0; x < shot.width && all; ++x) all = shot.at(x, y) === 0x55ffff;
+      whole = all;
+    }
+    check(whole, 'no unbroken line across the separator');
+    const c = await cellCentre(page, 60, 20);
+    const shade = await pixels(page, { x: c.x - cellW / 2 + 1, y: c.y - cellH / 2 + 1, width: cellW - 2, height: cellH - 2 });
+    const seen = new Set();
+    for (let y = 0; y < shade.height; ++y) for (let x = 0; x < shade.width; ++x) seen.add(shade.at(x, y));
+    check(seen.size === 2 && seen.has(0x0000aa) && seen.has(0xff55ff),
+      'shade colours: ' + [...seen].map((v) => v.toString(16)).join(' '));
+  });
+}
+
+await test('Option-T on a Mac opens the time box', async (page) => {
+  await toMenu(page);
+  await annoyOff(page);
+  await key(page, 'Enter');
+  check(await waitForRow(page, 3, 'Set Options'), 'no options');
+  // A Mac's Option-T types a dagger; the key's code is still T.
+  await page.evaluate(() => document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown',
+    { key: '†', code: 'KeyT', altKey: true, bubbles: true, cancelable: true })));
+  check(await waitFor(page, () => screenHas(page, 'QuilloraxTime')), 'no time box');
+});
+
+await test('a click in the margin gives the keys back to Warbalon', async (page) => {
+  await page.setViewport({ width: 1400, height: 700 });
+  await toMenu(page);
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('ArrowDown');
+  await pause(100);
+  check((await cell(page, 8, 7)).bg === LIGHT_GREY, 'a key reached the screen without focus');
+  const l = await layout(page);
+  await page.mouse.click(l.left / 2, l.top + 100);  // the black margin left of the screen
+  await page.keyboard.press('ArrowDown');
+  check(await waitFor(page, async () => (await cell(page, 8, 9)).bg === LIGHT_GREY), 'the key after the click was lost');
+});
+
+await test('after Quit Enter starts it again, and Tab leaves the screen', async (page) => {
+  await toMenu(page);
+  await key(page, 'End');
+  check(await chooseLine(page, () => page.evaluate(() => window.warbalon.exitCode !== null)), 'no exit');
+  await page.keyboard.press('Tab');
+  check(await page.evaluate(() => document.activeElement.id !== 'screen'), 'Tab stayed on the screen');
+  await page.focus('#screen');
+  await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+  check(await waitForRow(page, 6, 'Warbalon'), 'not started again');
+});
+
+await test('a screen reader hears the menu line and a dialog\'s title; the screen is hidden from it', async (page) => {
+  await toMenu(page);
+  const said = () => page.evaluate(() => document.getElementById('said').textContent);
+  check(await page.evaluate(() => document.getElementById('said').getAttribute('aria-live')) === 'polite', 'no live region');
+  check(await page.evaluate(() => window.warbalon.element.getAttribute('aria-hidden')) === 'true', 'the screen is read');
+  await key(page, 'ArrowDown');
+  check(await waitFor(page, async () => (await said()).includes('Select Bird(s)')), 'heard: ' + (await said()));
+  check((await said()).includes('Select Birds to call.'), 'no description: ' + (await said()));
+  await key(page, 'F1');
+  check(await waitFor(page, async () => (await said()).includes('HELP FROM THE DEUS EX MACHINA')), 'heard: ' + (await said()));
+});
+
+await test('leaving in a dialog asks first; leaving from the menu does not', async (page) => {
+  await toMenu(page);
+  let asked = 0;
+  page.on('dialog', async (d) => {
+    if (d.type() === 'beforeunload') ++asked;
+    await d.accept();
+  });
+  await page.reload();
+  check(await waitForRow(page, 6, 'Warbalon'), 'no reload');
+  check(asked === 0, 'asked at the title window');
+  await key(page, 'Enter');
+  await annoyOff(page);
+  await key(page, 'Enter');
+  check(await waitForRow(page, 3, 'Set Options'), 'no options');
+  await page.reload();
+  check(await waitFor(page, async () => asked === 1), 'not asked in the options dialog');
+});
+
+await test('offline after one visit: the page loads and runs with no network', async (page) => {
+  await open(page);
+  check(await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return true;
+  }), 'no service worker');
+  await page.reload();  // now under the worker's control
+  check(await waitForRow(page, 6, 'Warbalon'), 'no title window');
+  await page.setOfflineMode(true);
+  await page.reload();
+  check(await waitForRow(page, 6, 'Warbalon'), 'offline: no title window');
+  await key(page, 'Enter');
+  check(await waitForRow(page, 5, 'Main Menu'), 'offline: no main menu');
+  const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+  check(manifest.name && manifest.icons.some((i) => i.sizes === '512x512') && manifest.theme_color, 'manifest');
+}, { context: true });
+
+// A background tab wakes timers late; a run of waits keeps its length all the same.
+await test('timers that wake a second late: the run keeps its time', async (page) => {
+  await page.evaluateOnNewDocument(() => {
+    const later = window.setTimeout;
+    window.lateTimers = false;
+    window.setTimeout = (f, ms, ...rest) => later(f, (ms || 0) + (window.lateTimers ? 1000 : 0), ...rest);
+  });
+  await toMenu(page);
+  await startRun(page, '5');
+  await page.evaluate(() => { window.lateTimers = true; });
+  const t0 = Date.now();
+  check(await waitFor(page, async () => !(await row(page, 7)).includes('Now Calling'), 20000), 'never ended');
+  const s = (Date.now() - t0) / 1000;
+  check(s <= 7.5, 'five tones of 0.8 to 1.2 s, each woken a second late, took ' + s + ' s');
 });
 
 await browser.close();
