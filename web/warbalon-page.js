@@ -294,10 +294,13 @@
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  // A click or tap anywhere but on a control gives the keys back to the screen.
-  document.addEventListener('pointerdown', (e) => {
-    audio.unlock();
-    if (!e.target.closest('button, a')) setTimeout(focusScreen);
+  // A click or tap anywhere but on a control gives the keys back to the screen (and the
+  // browser's own focus move to the page's body does not happen).
+  document.addEventListener('pointerdown', () => audio.unlock());
+  document.addEventListener('mousedown', (e) => {
+    if (e.target.closest('button, a')) return;
+    e.preventDefault();
+    focusScreen();
   });
 
   // ---- The key bar, for touch: every key Warbalon uses, as real buttons.

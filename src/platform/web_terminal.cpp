@@ -11,13 +11,11 @@ EM_JS(int, warbalon_read, (char* buf, int len), {
   HEAPU8.set(bytes, buf);
   return bytes.length;
 });
-EM_JS(void, warbalon_show, (const unsigned char* cells, int count, int col, int row), {
-  Module["warbalonHost"]["show"](HEAPU8.subarray(cells, cells + count), col, row);
-});
+EM_JS(void, warbalon_show, (const unsigned char* cells, int count, int col, int row),
+      { Module["warbalonHost"]["show"](HEAPU8.subarray(cells, cells + count), col, row); });
 EM_JS(void, warbalon_busy, (int busy), { Module["warbalonHost"]["busy"](busy); });
-EM_JS(void, warbalon_announce, (const char* words, int len), {
-  Module["warbalonHost"]["announce"](UTF8ToString(words, len));
-});
+EM_JS(void, warbalon_announce, (const char* words, int len),
+      { Module["warbalonHost"]["announce"](UTF8ToString(words, len)); });
 
 namespace platform {
 

@@ -160,5 +160,6 @@ TEST_F(SelectBirdsTest, TheEntryUnderTheBarIsAnnouncedForAScreenReader) {
   EXPECT_NE(heard.find("Select Birds/Butterflies - Hit F10 When Done"), std::string::npos) << heard;
   EXPECT_NE(heard.find("Bluejay|"), std::string::npos) << heard;
   EXPECT_NE(heard.find("|Chicken Hawk|Common Moth|"), std::string::npos) << heard;
-  EXPECT_NE(heard.find("|\u221a Chicken Hawk|"), std::string::npos) << "the tag is heard: " << heard;
+  EXPECT_NE(heard.find("|\u221a Chicken Hawk|"), std::string::npos)
+      << "the tag is heard: " << heard;
 }

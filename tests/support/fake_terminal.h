@@ -60,7 +60,9 @@ class FakeTerminal : public Terminal, public CellDisplay {
   void setBusy(bool on) override { busy = on; }
   bool busy = false;
   // What the last frame showed at a cell (1-based), as video memory: character, attribute.
-  uint8_t shownChar(int col, int row) const { return shown[size_t(((row - 1) * 80 + col - 1) * 2)]; }
+  uint8_t shownChar(int col, int row) const {
+    return shown[size_t(((row - 1) * 80 + col - 1) * 2)];
+  }
   uint8_t shownAttr(int col, int row) const {
     return shown[size_t(((row - 1) * 80 + col - 1) * 2 + 1)];
   }

@@ -638,6 +638,42 @@ await test('timers that wake a second late: the run keeps its time', async (page
   check(s <= 7.5, 'five tones of 0.8 to 1.2 s, each woken a second late, took ' + s + ' s');
 });
 
+// The program suspends at every wait for the page's turn: a long random walk through its
+// dialogs meets every kind of wait, and none may fail.
+await test('a random walk of keys, clicks and drags through every dialog fails nowhere', async (page) => {
+  await toMenu(page);
+  let seed = 20261224;
+  const below = (n) => {
+    seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+    return (seed >>> 8) % n;
+  };
+  const KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter', 'Enter', 'Escape', 'Tab',
+    'F1', 'F10', 'Space', 'Home', 'End', 'PageDown', 'PageUp', '5', '1', 'y', 'n'];
+  for (let i = 0; i < 1500; ++i) {
+    if (await page.evaluate(() => window.warbalon.exitCode !== null)) {
+      await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+      await waitForRow(page, 6, 'Warbalon');
+      page.on('dialog', (d) => d.accept());
+    }
+    const what = below(20);
+    if (what < 15) await page.keyboard.press(KEYS[below(KEYS.length)]);
+    else if (what < 17) {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press(below(2) ? 't' : 'u');
+      await page.keyboard.up('Alt');
+    } else if (what < 19) await clickCell(page, 1 + below(80), 1 + below(25));
+    else {
+      const a = await cellCentre(page, 1 + below(80), 1 + below(25));
+      await page.mouse.move(a.x, a.y);
+      await page.mouse.down();
+      await page.mouse.move(a.x + below(200) - 100, a.y + below(100) - 50, { steps: 4 });
+      await page.mouse.up();
+    }
+    if (below(50) === 0) await pause(300);  // now and then a lone Esc or a wait runs its course
+  }
+  check(await page.evaluate(() => !document.getElementById('failed')), 'the program stopped');
+});
+
 await browser.close();
 server.close();
 console.log(`${passed} passed, ${failed} failed`);
