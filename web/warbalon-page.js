@@ -91,7 +91,7 @@
   let square = localStorage.getItem('warbalon-square') === '1';
   function fit() {
     const aspect = square ? WIDTH / HEIGHT : 4 / 3;
-    const w = stage.clientWidth, h = stage.clientHeight;
+    const box = stage.getBoundingClientRect(), w = box.width, h = box.height;
     if (!w || !h) return;
     const dpr = window.devicePixelRatio || 1;
     // Whole device pixels, so that no row of dots is split between two.
@@ -348,8 +348,8 @@
   keysButton.addEventListener('click', () => showKeys(keyBar.hidden));
   const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   showKeys(touch);
-  if (touch) hint.textContent = 'Tap the screen to click, drag a window by its top border · ' +
-    'F1 help · F10 or Esc closes a window · the menu\'s Quit leaves';
+  if (touch) hint.textContent = 'Tap to click, drag a top border to move · F1 help · ' +
+    'F10 or Esc closes · the menu\'s Quit leaves';
 
   // ---- Full screen, with the keyboard locked so that Ctrl-PgUp, Ctrl-PgDn, Ctrl-W and Esc
   // reach Warbalon rather than the browser.
