@@ -317,12 +317,25 @@
     b.type = 'button';
     b.textContent = label || name;
     b.setAttribute('aria-label', name);
-    // The screen keeps the keyboard focus; the button only sends its key.
-    b.addEventListener('pointerdown', (e) => e.preventDefault());
-    b.addEventListener('click', () => {
+    // The screen keeps the keyboard focus; the button only sends its key, when the finger
+    // lifts (a browser may swallow the click of a tap that comes right after a drag), or when
+    // the keyboard or a screen reader presses it.
+    const press = () => {
       send(bytes);
       focusScreen();
+      if (b.onpress) b.onpress();
+    };
+    let down = null;
+    b.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      down = e.pointerId;
     });
+    b.addEventListener('pointerup', (e) => {
+      if (e.pointerId === down) press();
+      down = null;
+    });
+    b.addEventListener('pointerleave', () => { down = null; });
+    b.addEventListener('click', (e) => { if (e.detail === 0) press(); });
     parent.appendChild(b);
     return b;
   }
@@ -333,11 +346,11 @@
   for (let d = 0; d <= 9; ++d) keyButton(String(d), String(d), null, digits);
   const digitsButton = keyButton('Digits', '', '0-9', keyBar);
   digitsButton.setAttribute('aria-expanded', 'false');
-  digitsButton.addEventListener('click', () => {
+  digitsButton.onpress = () => {
     digits.hidden = !digits.hidden;
     digitsButton.setAttribute('aria-expanded', String(!digits.hidden));
     fit();
-  });
+  };
   keyBar.appendChild(digits);
   const keysButton = $('showkeys');
   function showKeys(on) {

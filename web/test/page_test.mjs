@@ -18,7 +18,11 @@ function check(ok, what) {
   if (!ok) throw new Error(what);
 }
 
+// WARBALON_PAGE_TEST=words runs only the tests whose names hold the words.
+const only = process.env.WARBALON_PAGE_TEST || '';
+
 async function test(name, body, { context = false } = {}) {
+  if (!name.includes(only)) return;
   // A test of offline use or of the page's storage gets a profile of its own.
   const ctx = context ? await browser.createBrowserContext() : null;
   const page = await (ctx || browser).newPage();
@@ -486,6 +490,22 @@ await test('a drag by a finger moves a window by its top border', async (page) =
   for (let i = 1; i <= 8; ++i) await touch('touchMove', { x: from.x, y: from.y + (to.y - from.y) * i / 8 });
   await touch('touchEnd');
   check(await waitForRow(page, 10, 'Select Birds/'), 'the list did not follow the finger:\n' + (await screenText(page)));
+  // And a scroll bar: the help topics' thumb dragged to the bottom of its track.
+  await key(page, 'F10');
+  await key(page, 'F1');
+  check(await waitForRow(page, 3, 'HELP FROM THE DEUS EX MACHINA'), 'no help:\n' + (await screenText(page)));
+  const rows = await page.evaluate(() => window.warbalon.rows());
+  const up = rows.findIndex((r, i) => i > 2 && r.includes('▲')), down = rows.findIndex((r, i) => i > up && r.includes('▼'));
+  const col = rows[up].indexOf('▲') + 1;
+  const thumb = rows.findIndex((r, i) => i > up && i < down && r[col - 1] === '■');
+  check(up > 0 && down > up && thumb > up, 'no scroll bar:\n' + rows.join('\n'));
+  const heard = () => page.evaluate(() => document.getElementById('said').textContent);
+  const before = await heard();
+  const t0 = await cellCentre(page, col, thumb + 1), t1 = await cellCentre(page, col, down);
+  await touch('touchStart', t0);
+  for (let i = 1; i <= 8; ++i) await touch('touchMove', { x: t0.x, y: t0.y + (t1.y - t0.y) * i / 8 });
+  await touch('touchEnd');
+  check(await waitFor(page, async () => (await heard()) !== before), 'the topics did not scroll: ' + before);
 });
 
 await test('after a resize the screen fits as on a fresh load, centred, never clipped', async (page) => {
@@ -626,6 +646,28 @@ await test('offline after one visit: the page loads and runs with no network', a
   check(await waitForRow(page, 5, 'Main Menu'), 'offline: no main menu');
   const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
   check(manifest.name && manifest.icons.some((i) => i.sizes === '512x512') && manifest.theme_color, 'manifest');
+  await page.setOfflineMode(false);
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installabilityErrors));
+}, { context: true });
+
+await test('on a slow link a progress line shows until the first frame', async (page) => {
+  const { PredefinedNetworkConditions } = await import('puppeteer-core');
+  await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
+  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 30000 });
+  const seen = new Set();
+  const progress = () => page.evaluate(() => {
+    const p = document.getElementById('progress');
+    return p ? p.textContent : null;
+  });
+  check(await waitFor(page, async () => {
+    const t = await progress();
+    if (t) seen.add(t);
+    return t === null;
+  }, 30000), 'the progress line never went');
+  check([...seen].some((t) => /Loading Warbalon… [1-9]\d?%/.test(t)), 'no progress: ' + [...seen].join(' | '));
+  check(await waitForRow(page, 6, 'Warbalon'), 'no title window');
 }, { context: true });
 
 // A background tab wakes timers late; a run of waits keeps its length all the same.
