@@ -227,7 +227,10 @@
     // makes a dagger, Ctrl and Alt letters make nothing printable.
     const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
     const base = m ? (m[1] ? (e.shiftKey ? m[1] : m[1].toLowerCase()) : m[2]) : null;
-    if (e.ctrlKey && !e.altKey && m && m[1]) return String.fromCharCode(m[1].charCodeAt(0) - 64);
+    // Ctrl letters are the browser's (Warbalon takes none), but in full screen, where the
+    // keyboard is locked, Ctrl-W and the rest stay with the page.
+    if (e.ctrlKey && !e.altKey && m && m[1])
+      return document.fullscreenElement ? String.fromCharCode(m[1].charCodeAt(0) - 64) : null;
     if (e.altKey && !e.ctrlKey && base) return '\x1b' + base;
     if (e.metaKey || e.ctrlKey || e.altKey) return null;
     if (k.length === 1 || (k.length === 2 && k.codePointAt(0) > 0xffff)) return k;
