@@ -1,4 +1,8 @@
 // Warbalon: the bird and butterfly caller.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -30,11 +34,39 @@ void PrintUsage() {
       "Quillorax's Warbalon %s, \"The Bird and Butterfly Caller\": tag the birds and\n"
       "butterflies you want to call, set how long each call lasts, and let the computer\n"
       "call them with tones. A full-screen program for a terminal of at least 80 x 25.\n"
-      "\n"
-      "The help file Warbalon.HLP is looked for in the current folder, then in:\n",
+      "\n",
       WARBALON_VERSION);
-  for (const std::string& folder : HelpFolders()) std::printf("  %s\n", folder.c_str());
+  std::vector<std::string> folders = HelpFolders();
+  if (folders.empty()) {
+    // Where the program lies is not known (no /proc): only the current folder is searched.
+    std::printf("The help file Warbalon.HLP is looked for in the current folder.\n");
+  } else {
+    std::printf("The help file Warbalon.HLP is looked for in the current folder, then in:\n");
+    for (const std::string& folder : folders) std::printf("  %s\n", folder.c_str());
+  }
   std::printf("\nMore in the manual: man warbalon\n");
+}
+
+// What was printed reached its place (not a full disk, not a closed output): exit code 0,
+// else a word on standard error and 1.
+int Printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "warbalon: could not write to standard output\n");
+  return 1;
+}
+
+// Descriptors 0-2 that the program was started without are opened on /dev/null, so that
+// nothing of its own (the wake-up pipe, the sound device) takes their place and reaches the
+// shell's child as its input or output.
+void FillStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int got = open("/dev/null", O_RDWR);
+    if (got >= 0 && got != fd) {
+      dup2(got, fd);
+      close(got);
+    }
+  }
 }
 
 }  // namespace
@@ -43,13 +75,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       PrintUsage();
-      return 0;
+      return Printed();
     }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("warbalon %s\n", WARBALON_VERSION);
-      return 0;
+      return Printed();
     }
   }
+  FillStandardDescriptors();
   std::setlocale(LC_CTYPE, "");
   if (const char* why = platform::PosixTerminal::unusable()) {
     std::fprintf(stderr, "warbalon: %s\n", why);

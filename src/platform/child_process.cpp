@@ -53,6 +53,8 @@ void OnEnding(int sig) {
 
 }  // namespace
 
+int RunningChild() { return g_child; }
+
 std::string UserShell(const char* shellVariable) {
   if (shellVariable && shellVariable[0] == '/') return shellVariable;
   const passwd* pw = getpwuid(getuid());

@@ -24,6 +24,9 @@ class PosixChildProcess : public ChildProcess {
   std::string interpreter() const override;
 };
 
+// The child that run() waits for, or 0; safe to call from a signal handler.
+int RunningChild();
+
 // The shell the user chose: $SHELL when it names an absolute path, else the login shell from
 // the user database, else /bin/sh.
 std::string UserShell(const char* shellVariable);

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/child_process.h"
+
 namespace platform {
 namespace {
 
@@ -89,9 +91,11 @@ void GiveBack() {
   errno = saved;
 }
 
+// The user's modes were saved once, at the start: saved again now, the terminal would hold
+// ours (a continue) or a child's leftovers (after the shell), and those would come back at the
+// end.
 void TakeModes() {
   tcsetattr(kIn, TCSANOW, &g_raw);
-  WriteText(kSaveModes);
   WriteText(kAltScreenOn);
   WriteText(kSetModes);
 }
@@ -159,9 +163,26 @@ void OnStop(int) {
 
 // Continued, perhaps after a SIGSTOP that no handler saw, while the shell had the terminal
 // in its own modes: ours again, and a repaint.
+// While the shell's child runs, the terminal is the child's: a job-control shell gave it to
+// our group on the continue, so it goes back to the child's group (which may have been stopped
+// for reading meanwhile), and the child goes on in the alternate screen we gave it.
 void OnContinue(int) {
   int saved = errno;
   if (g_inRaw) TakeModes();
+  pid_t child = RunningChild();
+  if (!g_inRaw && g_altScreen && child > 0) {
+    WriteText(kAltScreenOn);
+    pid_t group = getpgid(child);
+    if (group > 0 && group != getpgrp() && tcgetpgrp(kIn) == getpgrp()) {
+      sigset_t ttou, old;
+      sigemptyset(&ttou);
+      sigaddset(&ttou, SIGTTOU);
+      sigprocmask(SIG_BLOCK, &ttou, &old);
+      tcsetpgrp(kIn, group);
+      sigprocmask(SIG_SETMASK, &old, nullptr);
+      kill(-group, SIGCONT);
+    }
+  }
   if (g_altScreen) Wake();
   errno = saved;
 }
@@ -194,10 +215,19 @@ TerminalTraits DetectTraits(const EnvLookup& env, const char* codeset) {
   };
   TerminalTraits t;
   std::string term = get("TERM"), ct = get("COLORTERM");
-  bool tmux = !get("TMUX").empty();
-  bool trueColourHost = !get("KONSOLE_VERSION").empty() || !get("KITTY_WINDOW_ID").empty() ||
-                        std::atoi(get("VTE_VERSION").c_str()) >= 3600;
-  bool xterm256Host = !get("XTERM_VERSION").empty() || tmux;
+  // Inside GNU screen only screen's own TERM tells what it passes on: the outer terminal's
+  // variables leak in (screen folds 256 colours into 8 for a TERM=screen window).
+  bool screen = !get("STY").empty() && !StartsWith(term, "tmux");
+  bool tmux = !get("TMUX").empty() && !screen;
+  if (screen) ct.clear();
+  // Terminals that show true colour and say so only by a variable or TERM of their own.
+  bool trueColourHost =
+      !screen &&
+      (!get("KONSOLE_VERSION").empty() || !get("KITTY_WINDOW_ID").empty() ||
+       std::atoi(get("VTE_VERSION").c_str()) >= 3600 || !get("MLTERM").empty() ||
+       StartsWith(term, "mlterm") || StartsWith(term, "alacritty") || StartsWith(term, "foot") ||
+       get("TERM_PROGRAM") == "WezTerm" || get("TERM_PROGRAM") == "iTerm.app");
+  bool xterm256Host = !screen && (!get("XTERM_VERSION").empty() || tmux);
   if (term == "linux" || term == "ansi" || term == "cons25" || StartsWith(term, "vt")) {
     // The Linux console's own palette is the PC's.
     t.colours = ColourMode::Ansi8;
@@ -211,9 +241,9 @@ TerminalTraits DetectTraits(const EnvLookup& env, const char* codeset) {
   }
   // Terminals known to erase in the current background colour; tmux does so whatever TERM says,
   // but a TMUX that leaked into GNU screen (STY) does not make screen tmux.
-  t.bce = tmux && get("STY").empty();
+  t.bce = tmux;
   for (const char* family : {"xterm", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty",
-                             "kitty", "foot", "putty", "tmux", "wezterm", "st-", "iterm"})
+                             "kitty", "foot", "putty", "tmux", "wezterm", "st-", "iterm", "mlterm"})
     if (StartsWith(term, family)) t.bce = true;
   std::string cs = codeset ? codeset : "";
   t.utf8 = cs == "UTF-8" || cs == "utf8" || cs == "UTF8";
@@ -272,6 +302,22 @@ void PosixTerminal::enter() {
   entered_ = true;
 }
 
+// Ctrl-C and Ctrl-\ are the child's while it has the terminal, and never ours while the
+// terminal has the user's modes: ignored before those are set, heeded again only after raw
+// mode is back.
+void PosixTerminal::ignoreKeyboardSignals(bool ignore) {
+  if (ignore) {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &keptInt_);
+    sigaction(SIGQUIT, &sa, &keptQuit_);
+  } else {
+    sigaction(SIGINT, &keptInt_, nullptr);
+    sigaction(SIGQUIT, &keptQuit_, nullptr);
+  }
+}
+
 void PosixTerminal::leave() {
   if (!entered_) return;
   g_inRaw = 0;
@@ -287,6 +333,7 @@ void PosixTerminal::leave() {
 // starts on the blank screen it is given.
 void PosixTerminal::suspend() {
   if (!entered_) return;
+  ignoreKeyboardSignals(true);
   g_inRaw = 0;
   WriteText(kResetModes);
   WriteText(kRestoreModes);
@@ -295,15 +342,19 @@ void PosixTerminal::suspend() {
   suspended_ = true;
 }
 
+// Whatever the child did to the modes is not saved: the user's from the start come back at
+// the end. The alternate screen is entered again, for a child may have left it.
 void PosixTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
   tcsetattr(kIn, TCSAFLUSH, &g_raw);
-  WriteText(kSaveModes);
+  WriteText(kAltScreenOn);
   WriteText(kSoftReset);
   WriteText(kSetModes);
   g_inRaw = 1;
+  g_altScreen = 1;
   entered_ = true;
+  ignoreKeyboardSignals(false);
 }
 
 TermSize PosixTerminal::size() {

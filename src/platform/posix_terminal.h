@@ -1,6 +1,7 @@
 // The real terminal on standard input and output, over termios.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <functional>
@@ -29,7 +30,11 @@ class PosixTerminal : public Terminal {
   void write(std::string_view bytes) override;
 
  private:
+  void ignoreKeyboardSignals(bool ignore);
+
   TerminalTraits traits_;
+  struct sigaction keptInt_ {
+  }, keptQuit_{};
   bool entered_ = false;
   bool suspended_ = false;
 };

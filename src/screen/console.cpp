@@ -53,7 +53,9 @@ Event Console::nextEvent() {
   Event ev;
   while (!reader_.take(ev, frames_.size())) {
     render();
-    int64_t timeout = reader_.incomplete() ? int64_t(EventReader::kEscWaitMs) * 1000 : -1;
+    int64_t timeout = reader_.pasting()      ? int64_t(EventReader::kPasteWaitMs) * 1000
+                      : reader_.incomplete() ? int64_t(EventReader::kEscWaitMs) * 1000
+                                             : -1;
     switch (terminal_.wait(true, timeout)) {
       case platform::WaitResult::Input:
         reader_.read();

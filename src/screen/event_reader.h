@@ -25,11 +25,15 @@ class EventReader {
   bool take(Event& ev, platform::TermSize shownAt);
   // Whether a sequence is half read, and how long to give it before it counts as keys.
   bool incomplete() const { return parser_.incomplete(); }
+  bool pasting() const { return parser_.pasting(); }
   void timeout() { parser_.timeout(); }
   // Drops every byte and half-read sequence there is, without waiting.
   void flush();
 
   static constexpr int kEscWaitMs = 30;
+  // A paste's pieces may come far apart (a slow link); this long a silence means its end is
+  // lost, and keys count again.
+  static constexpr int kPasteWaitMs = 2000;
   static constexpr int kDoubleClickMs = 400;
 
  private:

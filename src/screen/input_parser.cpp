@@ -150,14 +150,23 @@ bool InputParser::next(Event& ev) {
 }
 
 void InputParser::timeout() {
-  inPaste_ = false;
+  // A paste whose end never came: what came of it is dropped, and so is the paste.
+  if (inPaste_) {
+    inPaste_ = false;
+    buf_.clear();
+    return;
+  }
   skip_ = Skip::None;
   if (buf_ == "\x1b") key(kEsc);
   buf_.clear();
 }
 
 void InputParser::mouse(int b, int col, int row, bool release) {
-  if (b & 64) return;  // wheel
+  if (b & 64) {
+    // The wheel: a notch is a press (no release comes); sideways notches are dropped.
+    if (!release && (b & 3) < 2) out_.push_back({(b & 3) ? kWheelDown : kWheelUp, col, row});
+    return;
+  }
   if (b & 32) {
     if ((b & 3) == 0) out_.push_back({kMouseDrag, col, row});
     return;
@@ -167,6 +176,16 @@ void InputParser::mouse(int b, int col, int row, bool release) {
     return;
   }
   out_.push_back({uint16_t((b & 3) == 0 ? kMouseDown : kMouseOther), col, row});
+}
+
+// A terminal whose Alt sets the eighth bit (xterm's default, reached through tmux or screen,
+// which cannot switch it to ESC) sends Alt-t as 0xF4, which UTF-8 makes ô. Nothing here takes
+// accented letters, so those of the Latin-1 letter rows are Alt and the letter.
+bool InputParser::metaLetter(uint32_t cp) {
+  uint32_t c = cp & 0x7f;
+  if (cp < 0xc0 || cp > 0xff || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  key(Ext(kLetterScan[(c | 0x20) - 'a']));
+  return true;
 }
 
 void InputParser::parse() {
@@ -408,6 +427,7 @@ size_t InputParser::parseCsi(size_t pos) {
 size_t InputParser::parseUtf8(size_t pos) {
   unsigned char b = uint8_t(buf_[pos]);
   if (!utf8_) {
+    if (metaLetter(b)) return 1;
     int pc = UnicodeToPc(b);  // Latin-1
     if (pc >= 0) key(uint16_t(pc));
     return 1;
@@ -415,6 +435,7 @@ size_t InputParser::parseUtf8(size_t pos) {
   Utf8Char u = DecodeUtf8(std::string_view(buf_).substr(pos));
   if (u.status == Utf8Char::Incomplete) return 0;
   if (u.status == Utf8Char::Invalid) return u.len;  // dropped
+  if (metaLetter(u.cp)) return u.len;
   int pc = UnicodeToPc(u.cp);
   if (pc >= 128) key(uint16_t(pc));
   return u.len;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -17,7 +18,11 @@ class InputParser {
   void feed(const char* data, size_t len);
   // An incomplete sequence is waiting for more bytes.
   bool incomplete() const { return !buf_.empty() || inPaste_ || skip_ != Skip::None; }
-  // No more bytes came: a lone ESC is the Esc key, any other fragment is dropped.
+  // A paste has begun and not yet ended: it lasts until its end marker, however slowly it
+  // comes, or until a silence long enough to tell that the end is lost.
+  bool pasting() const { return inPaste_; }
+  // No more bytes came: a lone ESC is the Esc key, any other fragment is dropped, and so is a
+  // paste that never ended.
   void timeout();
   // The next decoded event; mouse positions are terminal cells, 1-based.
   bool next(Event& ev);
@@ -35,6 +40,7 @@ class InputParser {
   size_t skipOverlong(size_t pos);
   void key(uint16_t code) { out_.push_back({code, 0, 0}); }
   void mouse(int button, int col, int row, bool release);
+  bool metaLetter(uint32_t cp);
 
   bool utf8_;
   bool inPaste_ = false;

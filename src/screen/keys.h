@@ -42,6 +42,9 @@ enum Key : uint16_t {
   kMouseOther = 514,
   kMouseUp = 516,
   kMouseDrag = 517,
+  // A notch of the mouse wheel, up or down, at the pointer's cell.
+  kWheelUp = 518,
+  kWheelDown = 519,
   kDoubleClick = 523,
 
   kWindowClosed = 600,
@@ -49,6 +52,10 @@ enum Key : uint16_t {
 };
 
 inline bool IsMouse(uint16_t code) { return code >= kMouseDown && code <= kDoubleClick; }
+// Where a list scrolls, a notch of the wheel moves as an arrow key does.
+inline uint16_t WheelAsArrow(uint16_t code) {
+  return code == kWheelUp ? uint16_t(kUp) : code == kWheelDown ? uint16_t(kDown) : code;
+}
 
 // An event from the event reader: a keystroke code, and for mouse codes the pointer's cell on
 // the 80 x 25 screen (1-based).

@@ -134,14 +134,16 @@ std::string Renderer::compose(const TextScreen& screen, platform::TermSize size)
       std::string msg = name_ + " needs a terminal of at least " + std::to_string(kScreenCols) +
                         " x " + std::to_string(kScreenRows) + "; this one is " +
                         std::to_string(size.cols) + " x " + std::to_string(size.rows) + ".";
-      // Word-wrapped by hand: autowrap is off.
+      // Word-wrapped by hand (autowrap is off), and cut where the rows run out: a line feed
+      // on the last row would scroll the first line away.
       int row = 1, col = 0;
       size_t i = 0;
-      while (i < msg.size() && row <= size.rows) {
+      while (i < msg.size()) {
         size_t end = msg.find(' ', i);
         if (end == std::string::npos) end = msg.size();
         int len = int(end - i);
         if (col > 0 && col + 1 + len > size.cols) {
+          if (row == size.rows) break;
           ++row;
           col = 0;
           out += "\r\n";
@@ -149,8 +151,9 @@ std::string Renderer::compose(const TextScreen& screen, platform::TermSize size)
           out += ' ';
           ++col;
         }
-        out += msg.substr(i, size_t(std::min(len, size.cols)));
-        col += len;
+        int shown = std::min(len, size.cols - col);  // a word longer than a row is cut
+        out += msg.substr(i, size_t(shown));
+        col += shown;
         i = end + 1;
       }
       shownSize_ = size;

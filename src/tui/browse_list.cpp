@@ -52,7 +52,9 @@ uint16_t BrowseList::run() {
   return runModal();
 }
 
-Verdict BrowseList::onEvent(const Event& ev) {
+Verdict BrowseList::onEvent(const Event& event) {
+  Event ev = event;
+  ev.code = WheelAsArrow(ev.code);
   int page = window_.height();
   int64_t pos = 0;
   if (vbar_.follow(ev, maxTop(), pos)) {

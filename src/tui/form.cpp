@@ -120,16 +120,18 @@ Verdict Form::onEvent(const Event& event) {
     return Verdict::used();
   }
   uint8_t a = kActNone;
-  if (ev.code == kMouseDown || ev.code == kDoubleClick) {
+  bool wheel = ev.code == kWheelUp || ev.code == kWheelDown;
+  if (ev.code == kMouseDown || ev.code == kDoubleClick || wheel) {
     int target = -1;
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);
-    if (target < 0) return Verdict::ignored();
-    if (target != focus_) {
+    // The wheel turns the item under the pointer, else the focused one.
+    if (target < 0 && !wheel) return Verdict::ignored();
+    if (target >= 0 && target != focus_) {
       if (!focused()->canLeave(*this)) return Verdict::used();
       moveFocus(target);
     }
-    a = focused()->click(*this, ev);
+    a = wheel ? focused()->key(*this, ev) : focused()->click(*this, ev);
   } else {
     a = focused()->key(*this, ev);
   }

@@ -60,6 +60,7 @@ void ListField::placeBar(const Window& w) {
 bool ListField::barInUse() const { return list_.count() >= visible(); }
 
 uint8_t ListField::key(Form& form, Event& ev) {
+  ev.code = WheelAsArrow(ev.code);
   int32_t n = list_.count();
   int64_t pos = 0;
   if (bar_.follow(ev, n - 1, pos)) {

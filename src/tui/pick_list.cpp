@@ -195,7 +195,9 @@ uint16_t PickList::run() {
 
 void PickList::onResized() { moveTo(cur_); }
 
-Verdict PickList::onEvent(const Event& ev) {
+Verdict PickList::onEvent(const Event& event) {
+  Event ev = event;
+  ev.code = WheelAsArrow(ev.code);
   {
     int64_t pos = 0;
     if (vbar_.follow(ev, std::max<int32_t>(1, count()) - 1, pos)) {

@@ -81,7 +81,7 @@ TEST(InputParser, KeysInEveryCommonForm) {
       {"\x1bOq", {'1'}},
       {"\x1b", {27}},
       {"\x1b\x1b", {27, 27}},
-      {"\xc3\xa9", {130}},
+      {"\xc2\xa3", {156}},
       {"\xe2\x96\x91", {176}},
   };
   for (const Case& c : cases)
@@ -129,7 +129,8 @@ TEST(InputParser, MouseInSgrAndX10Forms) {
   tui::InputParser p;
   std::string in =
       "\x1b[<0;10;5M\x1b[<32;11;6M\x1b[<0;11;6m"  // press, drag, release
-      "\x1b[<2;1;1M\x1b[<64;1;1M\x1b[<35;1;1M"    // right button, wheel, plain motion
+      "\x1b[<2;1;1M\x1b[<64;1;1M\x1b[<35;1;1M"    // right button, wheel up, plain motion
+      "\x1b[<65;3;4M\x1b[<66;1;1M"                // wheel down, sideways (dropped)
       "\x1b[<0;99999999;5M"                       // huge coordinates
       "\x1b[M +&\x1b[M#+&";                       // X10 press at (11, 6), release
   p.feed(in.data(), in.size());
@@ -137,10 +138,10 @@ TEST(InputParser, MouseInSgrAndX10Forms) {
     uint16_t code;
     int col, row;
   };
-  const Want want[] = {{tui::kMouseDown, 10, 5},      {tui::kMouseDrag, 11, 6},
-                       {tui::kMouseUp, 11, 6},        {tui::kMouseOther, 1, 1},
-                       {tui::kMouseDown, 9999999, 5}, {tui::kMouseDown, 11, 6},
-                       {tui::kMouseUp, 11, 6}};
+  const Want want[] = {
+      {tui::kMouseDown, 10, 5},      {tui::kMouseDrag, 11, 6}, {tui::kMouseUp, 11, 6},
+      {tui::kMouseOther, 1, 1},      {tui::kWheelUp, 1, 1},    {tui::kWheelDown, 3, 4},
+      {tui::kMouseDown, 9999999, 5}, {tui::kMouseDown, 11, 6}, {tui::kMouseUp, 11, 6}};
   tui::Event ev;
   for (const Want& w : want) {
     ASSERT_TRUE(p.next(ev));
@@ -149,6 +150,55 @@ TEST(InputParser, MouseInSgrAndX10Forms) {
     EXPECT_EQ(ev.row, w.row);
   }
   EXPECT_FALSE(p.next(ev));
+}
+
+// xterm's default Alt sets the eighth bit, and tmux or screen cannot switch it to ESC: Alt-t
+// comes as 0xF4, in UTF-8 as ô. Letters of the Latin-1 letter rows are Alt and the letter;
+// other characters stay what they are.
+TEST(InputParser, EighthBitLettersAreAltLetters) {
+  struct Case {
+    bool utf8;
+    std::string bytes;
+    std::vector<uint16_t> codes;
+  };
+  const Case cases[] = {
+      {true, "\xc3\xb4", {tui::kAltT}},        // ô
+      {true, "\xc3\xb5", {tui::kAltU}},        // õ
+      {true, "\xc3\x94", {tui::kAltT}},        // Ô: Alt-Shift-T
+      {true, "\xc3\xa9", {256 + 23}},          // é: Alt-I
+      {true, "\xc3\xb7", {256 + 17}},          // ÷ is Alt-W
+      {true, "\xc2\xb0\xc2\xa3", {248, 156}},  // ° and £ are no letters
+      {false, "\xf4\xf5", {tui::kAltT, tui::kAltU}},
+      {false, "\xa3", {156}},
+  };
+  for (const Case& c : cases) {
+    tui::InputParser p(c.utf8);
+    p.feed(c.bytes.data(), c.bytes.size());
+    std::vector<uint16_t> got;
+    for (tui::Event ev; p.next(ev);) got.push_back(ev.code);
+    EXPECT_EQ(got, c.codes) << testing::PrintToString(c.bytes) << (c.utf8 ? " UTF-8" : " Latin-1");
+  }
+}
+
+// A bracketed paste lasts until its end marker however far apart its pieces come; a silence
+// of the paste wait ends one whose end is lost, and keys count again.
+TEST(InputParser, APasteLastsUntilItsEndMarkerOrALongSilence) {
+  tui::InputParser p;
+  std::vector<uint16_t> got;
+  auto feed = [&](const std::string& s) {
+    p.feed(s.data(), s.size());
+    for (tui::Event ev; p.next(ev);) got.push_back(ev.code);
+  };
+  feed("\x1b[200~Bluejay \rCardinal");
+  EXPECT_TRUE(p.pasting());
+  p.timeout();  // a gap between the pieces as long as the lost end's wait
+  feed("x");
+  EXPECT_EQ(got, std::vector<uint16_t>{'x'}) << "a paste cut short ends, and keys count";
+  got.clear();
+  feed("\x1b[200~one half ");
+  feed("\r the other half\x1b[201~y");
+  EXPECT_FALSE(p.pasting());
+  EXPECT_EQ(got, std::vector<uint16_t>{'y'});
 }
 
 TEST(InputParser, IncompleteUntilTheSequenceEnds) {

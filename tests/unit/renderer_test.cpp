@@ -140,6 +140,38 @@ TEST(Renderer, PlacesTheScreenCentredAndExplainsATooSmallTerminal) {
   EXPECT_NE(back.find('X'), std::string::npos);
 }
 
+// However small the terminal, the notice never writes past its last cell: it is cut to fit,
+// and begins with its first word.
+TEST(Renderer, TheTooSmallNoticeIsCutToFitNeverScrolled) {
+  const struct {
+    int cols, rows;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {10, 5, {"Warbalon", "needs a", "terminal", "of at", "least 80 x"}},
+      {40, 2, {"Warbalon needs a terminal of at least 80", "x 25; this one is 40 x 2."}},
+      {5, 1, {"Warba"}},
+      {79, 25, {"Warbalon needs a terminal of at least 80 x 25; this one is 79 x 25."}},
+  };
+  for (const auto& c : cases) {
+    tui::TextScreen s;
+    tui::Renderer r({ColourMode::Ansi16, true});
+    r.setProgramName("Warbalon");
+    std::string out = Frame(r, s, c.cols, c.rows);
+    const std::string clear = "\x1b[2J";
+    ASSERT_NE(out.find(clear), std::string::npos);
+    std::string text = out.substr(out.find(clear) + clear.size());
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+      size_t nl = text.find("\r\n", at);
+      lines.push_back(text.substr(at, nl == std::string::npos ? nl : nl - at));
+      if (nl == std::string::npos) break;
+      at = nl + 2;
+    }
+    EXPECT_EQ(lines, c.lines) << c.cols << " x " << c.rows;
+    for (const std::string& l : lines) EXPECT_LE(int(l.size()), c.cols);
+  }
+}
+
 }  // namespace
 
 namespace {
