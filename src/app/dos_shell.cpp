@@ -15,7 +15,9 @@ void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::stri
 
   tui::Console& console = ctx.console;
   console.handOver();
-  console.consoleColour(7);
+  // The console's colour of the moment is the terminal's own, which Warbalon has not changed:
+  // the child starts in it (on a white terminal, no grey-on-black strips).
+  console.consoleDefaultColour();
   console.consoleClear();
   console.consoleLine(kReminder);
   console.consoleLine("");

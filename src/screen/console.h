@@ -71,6 +71,7 @@ class Console {
 
   // Console output after stop() or handOver(): a colour, a cleared screen, lines of text.
   void consoleColour(uint8_t attr) { plain_.colour(attr); }
+  void consoleDefaultColour() { plain_.defaultColour(); }
   void consoleClear() { plain_.clear(); }
   void consoleLine(std::string_view text) { plain_.line(text); }
   void consoleFinish() { plain_.finish(); }

@@ -14,6 +14,11 @@ void PlainOutput::colour(uint8_t attr) {
   if (!terminal_.cellDisplay()) terminal_.write(Renderer::sgr(attr, terminal_.traits().colours));
 }
 
+void PlainOutput::defaultColour() {
+  attr_ = 7;
+  if (!terminal_.cellDisplay()) terminal_.write("\x1b[0m");
+}
+
 void PlainOutput::clear() {
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
     ensurePage();

@@ -15,6 +15,8 @@ class PlainOutput {
  public:
   explicit PlainOutput(platform::Terminal& terminal) : terminal_(terminal) {}
   void colour(uint8_t attr);
+  // The terminal's own default colours, which the program has not changed.
+  void defaultColour();
   void clear();
   void line(std::string_view text);
   // The colours reset and the cursor shown.

@@ -50,6 +50,8 @@ TEST_F(DosShellTest, AScriptThatWritesAndExitsLeavesTheScreenAsItWas) {
   EXPECT_NE(written.find("\x1b[H\x1b[2JDOS Shell:  Type EXIT to return to Warbalon\r\n\r\n"),
             std::string::npos)
       << "the reminder and an empty line on a cleared screen";
+  EXPECT_NE(written.find("\x1b[0m\x1b[H\x1b[2JDOS Shell"), std::string::npos)
+      << "in the terminal's own colours: " << testing::PrintToString(written.substr(0, 80));
   EXPECT_EQ(term.enterCount(), 2) << "the terminal handed over and taken back";
   console.render();
   EXPECT_NE(term.takeOutput().find("\x1b[2J"), std::string::npos) << "repainted whole afterwards";

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "text/pc_charset.h"
-
 #include "app/main_sequence.h"
 #include "help/help_file.h"
+#include "text/pc_charset.h"
 #include "ui/random.h"
 
 namespace keys {
@@ -38,7 +37,8 @@ void Harness::pickAnnoyance(int n) {
 
 std::string Harness::text(int row, int col1, int col2) {
   std::string out;
-  for (char c : screen().rowText(row, col1, col2)) tui::AppendUtf8(out, tui::PcToUnicode(uint8_t(c)));
+  for (char c : screen().rowText(row, col1, col2))
+    tui::AppendUtf8(out, tui::PcToUnicode(uint8_t(c)));
   return out;
 }
 

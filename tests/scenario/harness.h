@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/clock.h"
 #include "fake_child_process.h"
 #include "fake_clock.h"
 #include "fake_files.h"
 #include "fake_speaker.h"
 #include "fake_terminal.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/speaker.h"
 #include "screen/console.h"
@@ -29,6 +29,13 @@ std::string Press(int col, int row);
 std::string Release(int col, int row);
 std::string Drag(int col, int row);
 inline std::string Click(int col, int row) { return Press(col, row) + Release(col, row); }
+// A notch of the mouse wheel over a cell.
+inline std::string WheelUp(int col, int row) {
+  return "\x1b[<64;" + std::to_string(col) + ";" + std::to_string(row) + "M";
+}
+inline std::string WheelDown(int col, int row) {
+  return "\x1b[<65;" + std::to_string(col) + ";" + std::to_string(row) + "M";
+}
 }  // namespace keys
 
 // One help-file record, as the help compiler writes it.

@@ -268,6 +268,24 @@ TEST_F(HelpDialogTest, TheListScrollsAndTheMouseWorks) {
   EXPECT_TRUE(term.scriptDone());
 }
 
+// The wheel scrolls where the arrows do: the topics under the pointer, then the page.
+TEST_F(HelpDialogTest, TheWheelScrollsTheTopicsAndThePage) {
+  for (int i = 0; i < 6; ++i) send(WheelDown(45, 9));
+  check([&] {
+    EXPECT_EQ(text(8, 41, 47), "Topic 3") << "scrolled as by six Downs";
+    EXPECT_TRUE(attrs(12, 41, 57, 10)) << "Topic 7 current";
+  });
+  send(WheelUp(45, 9));
+  check([&] { EXPECT_TRUE(attrs(11, 41, 57, 10)) << "up a notch"; });
+  send(Home).send(Enter).send(Enter);  // Display the first topic
+  check([&] { EXPECT_EQ(text(11, 35, 48), "Topic 1 line 1"); });
+  send(WheelDown(50, 14)).send(WheelDown(50, 14));
+  check([&] { EXPECT_EQ(text(11, 35, 48), "Topic 1 line 3") << "two notches, two lines"; });
+  send(Esc).send(F10);
+  help::RunHelpViewer(ctx);
+  EXPECT_TRUE(term.scriptDone());
+}
+
 TEST_F(HelpTest, TheBrowseListScrollsSidewaysToTheLongestLine) {
   tui::StringList lines;
   lines.append("short");

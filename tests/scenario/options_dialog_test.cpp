@@ -36,8 +36,7 @@ TEST_F(OptionsTest, TheFormAsItOpens) {
     EXPECT_EQ(field(), "15");
     EXPECT_TRUE(attrs(7, 44, 45, 112));
     EXPECT_EQ(text(11, 22, 29), " Annoy! ");
-    EXPECT_EQ(text(12, 22, 31), "┌────────┐")
-        << "single while unfocused";
+    EXPECT_EQ(text(12, 22, 31), "┌────────┐") << "single while unfocused";
     EXPECT_EQ(text(kAnnoyOnRow, 22, 31), "│(∙) On  │");
     EXPECT_EQ(text(kAnnoyOffRow, 22, 31), "│( ) Off │");
     EXPECT_TRUE(attrs(kAnnoyOnRow, 23, 30, 31));
@@ -53,8 +52,7 @@ TEST_F(OptionsTest, TheFormAsItOpens) {
   });
   send(Tab);
   check([&] {
-    EXPECT_EQ(text(12, 22, 31), "╔════════╗")
-        << "double while focused";
+    EXPECT_EQ(text(12, 22, 31), "╔════════╗") << "double while focused";
     EXPECT_EQ(text(kAnnoyOnRow, 22, 22), "║");
     EXPECT_TRUE(attrs(kAnnoyOnRow, 23, 30, 26)) << "the cursor bar on the selected choice";
     EXPECT_TRUE(attrs(kAnnoyOffRow, 23, 30, 31));

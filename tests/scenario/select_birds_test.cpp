@@ -163,3 +163,25 @@ TEST_F(SelectBirdsTest, TheEntryUnderTheBarIsAnnouncedForAScreenReader) {
   EXPECT_NE(heard.find("|\u221a Chicken Hawk|"), std::string::npos)
       << "the tag is heard: " << heard;
 }
+
+// The wheel moves the bar as the arrows do.
+TEST_F(SelectBirdsTest, TheWheelMovesTheBar) {
+  send(WheelDown(20, 9)).send(WheelDown(20, 9)).check([&] {
+    EXPECT_TRUE(attrs(9, 12, 36, 113)) << "Common Moth under the bar";
+  });
+  send(WheelUp(20, 9)).check([&] { EXPECT_TRUE(attrs(8, 12, 36, 113)) << "Chicken Hawk"; });
+  send(Space).send(F10);
+  select();
+  EXPECT_EQ(selected(), std::vector<std::string>{"Chicken Hawk"});
+}
+
+// A paste that comes in pieces far apart (a slow link) is still a paste: none of it tags
+// names or presses keys.
+TEST_F(SelectBirdsTest, ASlowPasteIsDroppedWholeHoweverItsPiecesCome) {
+  std::string half;
+  for (int i = 0; i < 25'000; ++i) half += (i % 2) ? " " : "\x1b[B";
+  term.bytes("\x1b[200~" + half, 100).bytes(half + "\r", 100).bytes(half + "\x1b[201~", 1500);
+  send(F10);
+  select();
+  EXPECT_TRUE(selected().empty()) << selected().size() << " names tagged by a paste";
+}

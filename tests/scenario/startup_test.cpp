@@ -27,8 +27,7 @@ class StartupTest : public Harness {
     EXPECT_TRUE(attrs(8, 35, 46, 7));
     EXPECT_EQ(text(13, 36, 52), "Home of Quillorax");
     EXPECT_TRUE(attrs(13, 36, 52, 9));
-    const char* emblem[4] = {"   ▄█▄   ", " ▄█████▄ ",
-                             "▀███████▀", " ███ ███ "};
+    const char* emblem[4] = {"   ▄█▄   ", " ▄█████▄ ", "▀███████▀", " ███ ███ "};
     for (int r = 0; r < 4; ++r) {
       EXPECT_EQ(text(11 + r, 22, 30), emblem[r]) << "emblem row " << r;
       EXPECT_TRUE(attrs(11 + r, 22, 30, 10));
