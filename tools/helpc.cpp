@@ -3,11 +3,15 @@
 //
 //   warbalon-helpc SOURCE OUTPUT     compile
 //   warbalon-helpc --print HELPFILE  print the source of a help file
+//   warbalon-helpc --help | --version
 //
 // The source: lines starting with "#" before the first topic are comments; each topic starts
 // with "@ " and its title (at most 20 characters), followed by its lines (at most 20, each of
 // at most 40 characters). A text line that starts with "@" is written "@@". The text is
-// UTF-8 and must keep to the characters of the PC's character set.
+// UTF-8 (a byte-order mark at the start is passed over) and must keep to the characters of
+// the PC's character set.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,6 +24,15 @@
 
 namespace {
 
+// A character for a message: as it is when it prints, by its number when it is a control
+// (which would move the cursor, or end the message, on the user's terminal).
+std::string Describe(const std::string& utf8, char32_t cp) {
+  char num[16];
+  std::snprintf(num, sizeof num, "U+%04X", unsigned(cp));
+  if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0)) return std::string(num) + " (a control character)";
+  return utf8 + " (" + num + ")";
+}
+
 // UTF-8 to the PC character set; false at the first character the set lacks.
 bool ToPc(const std::string& in, std::string& out, std::string& bad) {
   out.clear();
@@ -28,7 +41,7 @@ bool ToPc(const std::string& in, std::string& out, std::string& bad) {
     bool ok = u.status == tui::Utf8Char::Ok;
     int pc = ok ? tui::UnicodeToPc(u.cp) : -1;
     if (pc < 1) {
-      bad = ok ? in.substr(i, u.len) : "an invalid UTF-8 byte";
+      bad = ok ? Describe(in.substr(i, u.len), u.cp) : "an invalid UTF-8 byte";
       return false;
     }
     out += char(pc);
@@ -48,7 +61,21 @@ int Fail(const std::string& file, int line, const std::string& why) {
   return 1;
 }
 
+// What went to standard output reached it (not a full disk, not a closed output).
+int Written() {
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "warbalon-helpc: could not write to standard output\n");
+  return 1;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int Compile(const std::string& source, const std::string& output) {
+  if (IsFolder(source)) return Fail(source, 0, "is a folder, not a help source");
   std::ifstream in(source);
   if (!in) return Fail(source, 0, "cannot be read");
   std::vector<help::HelpTopicRecord> topics;
@@ -56,6 +83,7 @@ int Compile(const std::string& source, const std::string& output) {
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
+    if (n == 1 && line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);  // a byte-order mark
     if (!line.empty() && line.back() == '\r') line.pop_back();
     bool header = !line.empty() && line[0] == '@' && (line.size() == 1 || line[1] != '@');
     if (topics.empty() && !header) {
@@ -65,7 +93,8 @@ int Compile(const std::string& source, const std::string& output) {
     }
     std::string text, bad;
     if (header) {
-      std::string title = line.size() > 2 && line[1] == ' ' ? line.substr(2) : line.substr(1);
+      // "@ " and the title; "@ " or "@" alone is a topic without one.
+      std::string title = line.size() >= 2 && line[1] == ' ' ? line.substr(2) : line.substr(1);
       if (!ToPc(title, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
       if (text.size() > size_t(help::kTitleCapacity))
         return Fail(source, n,
@@ -85,17 +114,21 @@ int Compile(const std::string& source, const std::string& output) {
                   "too many lines in topic \"" + ToUtf8(topics.back().title) + "\" (at most 20)");
     topics.back().lines.push_back(text);
   }
+  if (in.bad()) return Fail(source, n + 1, "cannot be read");
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   uint8_t record[help::kRecordSize];
   for (const help::HelpTopicRecord& t : topics) {
     help::EncodeRecord(t, record);
     out.write(reinterpret_cast<const char*>(record), sizeof record);
   }
-  if (!out) return Fail(output, 0, "cannot be written");
+  // Closed first: a full disk shows only when the last of it is written.
+  out.close();
+  if (out.fail()) return Fail(output, 0, "cannot be written");
   return 0;
 }
 
 int Print(const std::string& file) {
+  if (IsFolder(file)) return Fail(file, 0, "is a folder, not a help file");
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail(file, 0, "cannot be read");
   uint8_t record[help::kRecordSize];
@@ -109,14 +142,27 @@ int Print(const std::string& file) {
   }
   if (in.gcount() != 0)
     return Fail(file, k + 1, "a record that is not whole (the size is no multiple of 842)");
-  return 0;
+  return Written();
 }
 
 }  // namespace
 
+constexpr char kUsage[] = "usage: warbalon-helpc SOURCE OUTPUT | warbalon-helpc --print HELPFILE\n";
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::cout << kUsage
+              << "\nCompiles a help source (UTF-8 text: \"@ \" and a title start each topic) into\n"
+                 "Warbalon's help file of 842-byte topic records, or prints a help file back as\n"
+                 "its source. More in the manual: man warbalon-helpc\n";
+    return Written();
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << "warbalon-helpc " << WARBALON_VERSION << "\n";
+    return Written();
+  }
   if (argc == 3 && std::strcmp(argv[1], "--print") == 0) return Print(argv[2]);
   if (argc == 3) return Compile(argv[1], argv[2]);
-  std::fprintf(stderr, "usage: warbalon-helpc SOURCE OUTPUT | warbalon-helpc --print HELPFILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }

@@ -87,6 +87,31 @@ TEST_F(Installed, HelpAndVersionWithoutATerminal) {
   EXPECT_EQ(help.find('\x1b'), std::string::npos);
 }
 
+// An answer that cannot be written is no success: a full disk, a closed output.
+TEST_F(Installed, HelpAndVersionReportAFailedWrite) {
+  for (const char* args : {"--version >/dev/full", "--help >/dev/full", "--version >&-"}) {
+    int code = -1;
+    std::string said = Shell("'" + path("bin/warbalon") + "' 2>&1 " + args, code);
+    EXPECT_NE(code, 0) << args;
+    EXPECT_NE(said.find("could not write to standard output"), std::string::npos)
+        << args << ": " << said;
+  }
+}
+
+// Where /proc is missing the program cannot tell its own folder: --help says only the current
+// folder is searched (it needs a mount namespace of its own, where one can be had).
+TEST_F(Installed, HelpWithoutProcSaysWhereItLooks) {
+  int code = -1;
+  std::string help = Shell("unshare -rm sh -c 'mount -t tmpfs none /proc && \"" +
+                               path("bin/warbalon") + "\" --help' 2>&1",
+                           code);
+  if (code != 0 && help.find("Usage: warbalon") == std::string::npos)
+    GTEST_SKIP() << "no mount namespace here: " << help;
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(help.find("looked for in the current folder."), std::string::npos) << help;
+  EXPECT_EQ(help.find("then in:"), std::string::npos) << help;
+}
+
 TEST_F(Installed, TheManualPagesRenderWithoutWarnings) {
   for (const char* page : {"share/man/man6/warbalon.6.gz", "share/man/man1/warbalon-helpc.1.gz"}) {
     int code = -1;

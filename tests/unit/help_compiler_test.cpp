@@ -6,10 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+using namespace std::string_literals;
+
 namespace {
 
+const std::string kHelpFile = WARBALON_HELP_FILE;
+
 std::string Helpc(const std::string& args, int& status) {
-  std::string cmd = std::string(WARBALON_HELPC) + " " + args + " 2>&1";
+  // Standard error to the pipe first, so that an argument may close or fill standard output.
+  std::string cmd = std::string(WARBALON_HELPC) + " 2>&1 " + args;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -81,7 +86,9 @@ TEST_F(HelpCompiler, RefusesBadInputNamingTheLineAndTheRule) {
       {"# c\n@ T\n" + twentyOne, ":23: too many lines in topic \"T\" (at most 20)"},
       {"@ T\nok\n" + std::string(41, 'x') + "\n", ":3: line too long (41 characters, at most 40)"},
       {"@ T\nthe euro \xe2\x82\xac\n", ":2: the PC character set has no \xe2\x82\xac"},
-      {"@ T\na tab\there\n", ":2: the PC character set has no \t"},
+      {"@ T\na tab\there\n", ":2: the PC character set has no U+0009 (a control character)"},
+      {"@ T\nnul\0x\n"s, ":2: the PC character set has no U+0000 (a control character)"},
+      {"@ T\na\rb\n", ":2: the PC character set has no U+000D (a control character)"},
       {"stray text\n", ":1: text before the first topic"},
   };
   for (const Case& c : cases) {
@@ -92,6 +99,50 @@ TEST_F(HelpCompiler, RefusesBadInputNamingTheLineAndTheRule) {
     EXPECT_NE(st, 0) << c.message;
     EXPECT_NE(msg.find(src + c.message), std::string::npos) << msg;
   }
+}
+
+// Nothing fails quietly: a folder for a file, a full disk, a closed output.
+TEST_F(HelpCompiler, FailuresToReadOrWriteAreReported) {
+  std::string src = tmp("ok.txt");
+  std::ofstream(src) << "@ T\nline\n";
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/tmp " + tmp("x.HLP"), "/tmp:0: is a folder, not a help source"},
+      {"--print /tmp", "/tmp:0: is a folder, not a help file"},
+      {src + " /dev/full", "/dev/full:0: cannot be written"},
+      {"--print " + kHelpFile + " >/dev/full", "could not write to standard output"},
+      {"--print " + kHelpFile + " >&-", "could not write to standard output"},
+      {"--version >&-", "could not write to standard output"},
+  };
+  for (const Case& c : cases) {
+    int st;
+    std::string msg = Helpc(c.args, st);
+    EXPECT_NE(st, 0) << c.args;
+    EXPECT_NE(msg.find(c.message), std::string::npos) << c.args << ": " << msg;
+  }
+}
+
+// A topic without a title, a byte-order mark before the first topic, and the answers to
+// --help and --version.
+TEST_F(HelpCompiler, UntitledTopicsByteOrderMarksAndItsOwnHelp) {
+  int st;
+  std::string src = tmp("bom.txt"), out = tmp("bom.HLP"), again = tmp("again.txt");
+  std::ofstream(src) << "\xef\xbb\xbf# notes\n@\nfirst\n@ \nsecond\n";
+  EXPECT_EQ(Helpc(src + " " + out, st), "");
+  EXPECT_EQ(st, 0);
+  std::string printed = Helpc("--print " + out, st);
+  EXPECT_EQ(printed, "@ \nfirst\n@ \nsecond\n");
+  std::ofstream(again) << printed;
+  Helpc(again + " " + tmp("again.HLP"), st);
+  EXPECT_EQ(Slurp(tmp("again.HLP")), Slurp(out)) << "an empty title stays empty";
+  EXPECT_EQ(Slurp(out).substr(0, 1), std::string(1, '\0')) << "no title: length 0";
+  EXPECT_NE(Helpc("--help", st).find("usage: warbalon-helpc"), std::string::npos);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Helpc("--version", st).rfind("warbalon-helpc ", 0), 0u);
+  EXPECT_EQ(st, 0);
 }
 
 TEST_F(HelpCompiler, PrintingAPartialFileSaysSo) {
