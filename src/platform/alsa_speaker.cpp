@@ -108,11 +108,21 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
   int xruns = 0, lateWrites = 0;
   bool ok = snd_pcm_prepare(pcm) >= 0;
   while (ok) {
+    // Sound follows the program's timeline: a stream that fell behind it (the process was
+    // stopped, the device was slow to open) skips what is already past instead of playing
+    // the backlog late.
+    int64_t behindUs = NowUs() - AlsaSpeaker::kMarginUs - (streamStart + FramesToUs(frame));
+    if (frame > 0 && behindUs > AlsaSpeaker::kCushionUs + AlsaSpeaker::kChunkUs) {
+      frame += UsToFrames(behindUs);
+      snd_pcm_drop(pcm);
+      if (!(ok = snd_pcm_prepare(pcm) >= 0)) break;
+      // The device starts again once a cushion is in.
+      playStartUs = NowUs() + AlsaSpeaker::kCushionUs - FramesToUs(frame);
+    }
     int64_t chunkEnd = frame + UsToFrames(AlsaSpeaker::kChunkUs);
     if (frame == 0) {
-      // A stream begins with the cushion, and with everything up to now, at once.
-      chunkEnd = std::max(UsToFrames(AlsaSpeaker::kCushionUs),
-                          UsToFrames(NowUs() - AlsaSpeaker::kMarginUs - streamStart));
+      // A stream begins with the cushion.
+      chunkEnd = UsToFrames(AlsaSpeaker::kCushionUs);
     } else {
       // Paced by the clock: a chunk is made once every change inside it has had time to come.
       SleepUntilUs(streamStart + FramesToUs(chunkEnd) + AlsaSpeaker::kMarginUs);
@@ -173,6 +183,9 @@ void Run(std::shared_ptr<Shared> shared) {
       if (sh.inRun) streamStart = std::min(streamStart, NowUs() - AlsaSpeaker::kCushionUs);
     }
     snd_pcm_t* pcm = OpenDevice();
+    // A device slow to open does not get what passed meanwhile: the stream starts now (the
+    // changes before it only set the tone that sounds at its start).
+    streamStart = std::max(streamStart, NowUs() - AlsaSpeaker::kCushionUs);
     {
       std::unique_lock<std::mutex> lock(sh.mutex);
       if (sh.quit) {

@@ -233,7 +233,8 @@ TEST(Host, WithoutColourEraseEveryCellShowsItsColour) {
   EXPECT_EQ(DefaultBackgroundCells(s), 0) << "in the title window";
   ASSERT_TRUE(ToShell(s));
   s.settle(100);
-  EXPECT_EQ(DefaultBackgroundCells(s), 0) << "on the shell's blank screen";
+  EXPECT_EQ(DefaultBackgroundCells(s), 80 * 25)
+      << "the shell's blank screen is in the terminal's own colours";
   ASSERT_TRUE(s.waitForText(5, "Main Menu"));
   s.settle(200);
   EXPECT_EQ(DefaultBackgroundCells(s), 0) << "in the menu after the shell";
@@ -276,6 +277,28 @@ TEST(Host, TheSoundDeviceIsHeldOnlyForARun) {
   ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
   EXPECT_TRUE(s.waitFor([&] { return !s.holds(wav); }, 1000))
       << "still open a second after the run";
+  std::remove(wav.c_str());
+}
+
+// Stopped in the middle of a run and continued, the sound goes on with the program: what is
+// already past is skipped, not played late, so the device is let go soon after the run.
+TEST(Host, AfterAStopTheSoundDoesNotLagBehind) {
+  std::string wav = "/tmp/warbalon-lag-" + std::to_string(getpid()) + ".wav";
+  PtyScreen s;
+  s.start(kBinary, {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "5"));
+  ASSERT_TRUE(TagFirstBirds(s, 1));
+  ASSERT_TRUE(StartCalling(s));
+  ASSERT_TRUE(s.waitFor([&] { return s.holds(wav); }, 1000));
+  s.settle(500);  // in the middle of the first tone
+  s.signal(SIGSTOP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+  usleep(3'000'000);
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
+  EXPECT_TRUE(s.waitFor([&] { return !s.holds(wav); }, 1000))
+      << "the device still plays a second after the run: the stop's backlog";
   std::remove(wav.c_str());
 }
 
