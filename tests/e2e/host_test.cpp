@@ -9,8 +9,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "menu_driver.h"
+#include "mode_model.h"
 #include "pty_screen.h"
 #include "terminal_checks.h"
 
@@ -138,6 +141,71 @@ TEST(Host, TheUsersModesComeBackAsTheyWere) {
   EXPECT_GT(out.rfind(kRestoreModes), out.rfind("\x1b[?1036h"));
   EXPECT_GT(out.rfind(kRestoreModes), out.rfind("\x1b[?2004h"));
   EXPECT_EQ(out.find("\x1b[?1036l"), std::string::npos);
+}
+
+// A user of xterm who keeps Alt sending ESC and pastes bracketed, with autowrap and the cursor
+// on and no mouse reporting: after any stops, continues and shells, Quit gives all of it back
+// (xterm holds what XTSAVE saved; the program must save the user's modes, never its own or a
+// child's), and the program is on the alternate screen whenever it draws.
+TEST(Host, TheUsersModesComeBackAfterStopsContinuesAndShells) {
+  const std::map<int, bool> user = {{7, true},     {25, true},    {1000, false}, {1002, false},
+                                    {1006, false}, {1036, true},  {2004, true},  {1049, false}};
+  // A shell that crashed, as it were: mouse reporting and paste on, off the alternate screen.
+  Script leftovers("printf '\\033[?1000h\\033[?1002h\\033[?2004l\\033[?7l\\033[?1049l'");
+  struct Case {
+    const char* name;
+    std::function<void(PtyScreen&)> act;
+  };
+  const Case cases[] = {
+      {"SIGSTOP then SIGCONT",
+       [](PtyScreen& s) {
+         s.signal(SIGSTOP);
+         ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+         s.signal(SIGCONT);
+         ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
+       }},
+      {"a lone SIGCONT", [](PtyScreen& s) { s.signal(SIGCONT); }},
+      {"SIGTSTP then SIGCONT",
+       [](PtyScreen& s) {
+         s.signal(SIGTSTP);
+         ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+         s.signal(SIGCONT);
+         ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
+       }},
+      {"a shell that leaves modes on and the alternate screen",
+       [](PtyScreen& s) {
+         ASSERT_TRUE(AnnoyOff(s));
+         s.send("\x1b[4~\x1b[A");
+         ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
+         size_t from = s.output().size();
+         s.send("\r");
+         ASSERT_TRUE(s.waitFor([&] { return s.count("\x1b[2J", from) >= 2 && Raw(s); }));
+         s.settle(200);
+         ModeModel now({});
+         now.feed(s.output());
+         EXPECT_TRUE(now.on(1049)) << "drawn on the alternate screen after the shell";
+         s.send("\x1b[4~");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyScreen s;
+    s.start(kBinary, {"SHELL=" + leftovers.path});
+    ASSERT_TRUE(ToMenu(s));
+    s.settle(100);
+    c.act(s);
+    if (HasFatalFailure()) return;
+    s.settle(100);
+    ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }));
+    s.send("\x1b[4~");
+    ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+    int code = -1;
+    ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+    EXPECT_EQ(code, 0);
+    ModeModel xterm(user);
+    xterm.feed(s.output());
+    for (const auto& [mode, was] : user) EXPECT_EQ(xterm.on(mode), was) << "mode " << mode;
+  }
 }
 
 TEST(Host, ATerminalThatCannotPlaceTheCursorIsRefused) {
