@@ -55,7 +55,8 @@ int DefaultBackgroundCells(const PtyScreen& s) {
 struct Script {
   std::string path;
   explicit Script(const std::string& body) {
-    path = "/tmp/warbalon-shell-" + std::to_string(getpid()) + ".sh";
+    static int made = 0;  // a test may need more than one
+    path = "/tmp/warbalon-shell-" + std::to_string(getpid()) + "-" + std::to_string(++made) + ".sh";
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     chmod(path.c_str(), 0755);
   }
@@ -148,8 +149,8 @@ TEST(Host, TheUsersModesComeBackAsTheyWere) {
 // (xterm holds what XTSAVE saved; the program must save the user's modes, never its own or a
 // child's), and the program is on the alternate screen whenever it draws.
 TEST(Host, TheUsersModesComeBackAfterStopsContinuesAndShells) {
-  const std::map<int, bool> user = {{7, true},     {25, true},    {1000, false}, {1002, false},
-                                    {1006, false}, {1036, true},  {2004, true},  {1049, false}};
+  const std::map<int, bool> user = {{7, true},     {25, true},   {1000, false}, {1002, false},
+                                    {1006, false}, {1036, true}, {2004, true},  {1049, false}};
   // A shell that crashed, as it were: mouse reporting and paste on, off the alternate screen.
   Script leftovers("printf '\\033[?1000h\\033[?1002h\\033[?2004l\\033[?7l\\033[?1049l'");
   struct Case {
@@ -206,6 +207,23 @@ TEST(Host, TheUsersModesComeBackAfterStopsContinuesAndShells) {
     xterm.feed(s.output());
     for (const auto& [mode, was] : user) EXPECT_EQ(xterm.on(mode), was) << "mode " << mode;
   }
+}
+
+// Started with standard error closed, the program does not let its own descriptors take its
+// place: the shell's child gets /dev/null there.
+TEST(Host, ClosedStandardDescriptorsAreFilledWithDevNull) {
+  std::string out = "/tmp/warbalon-fd2-" + std::to_string(getpid());
+  Script shell("(readlink /proc/$$/fd/2 || echo none) > " + out + "; sleep 1");
+  Script closed("exec " + kBinary + " 2>&-");
+  PtyScreen s;
+  s.start(closed.path, {"SHELL=" + shell.path});
+  ASSERT_TRUE(ToShell(s));
+  ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }));
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "/dev/null") << "the shell's standard error";
+  std::remove(out.c_str());
 }
 
 TEST(Host, ATerminalThatCannotPlaceTheCursorIsRefused) {
