@@ -226,6 +226,29 @@ TEST(Host, ClosedStandardDescriptorsAreFilledWithDevNull) {
   std::remove(out.c_str());
 }
 
+// Ctrl-C or Ctrl-\\ typed while the shell is handed the terminal or gives it back never ends
+// the program: here one comes each time the terminal gets modes in which it is a signal.
+TEST(Host, CtrlCAroundTheShellsHandOverNeverEndsTheProgram) {
+  Script shell("exit 0");
+  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+  PtyScreen s;
+  s.start(kBinary, {"SHELL=" + shell.path, "LD_PRELOAD=" WARBALON_CTRL_C_SHIM,
+                    "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s));
+  s.send("\x1b[4~\x1b[A");
+  ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
+  for (int i = 0; i < 3; ++i) {
+    size_t from = s.output().size();
+    s.send("\r");
+    ASSERT_TRUE(s.waitFor([&] { return s.count("\x1b[2J", from) >= 2 || s.waitExit(0) >= 0; }));
+    ASSERT_EQ(s.waitExit(0), -1) << "ended by the Ctrl-C of round trip " << i + 1;
+    ASSERT_TRUE(s.waitFor([&] { return Raw(s); }));
+  }
+  s.send("\x1b[B");
+  EXPECT_TRUE(s.waitFor([&] { return s.cell(8, 15).bg == 248; })) << "still answering keys";
+}
+
 TEST(Host, ATerminalThatCannotPlaceTheCursorIsRefused) {
   for (const char* term : {"TERM=dumb", "TERM"}) {  // "TERM" alone: unset
     PtyScreen s;
