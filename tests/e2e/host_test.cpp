@@ -226,7 +226,7 @@ TEST(Host, ClosedStandardDescriptorsAreFilledWithDevNull) {
   std::remove(out.c_str());
 }
 
-// Ctrl-C or Ctrl-\\ typed while the shell is handed the terminal or gives it back never ends
+// Ctrl-C or Ctrl-\ typed while the shell is handed the terminal or gives it back never ends
 // the program: here one comes each time the terminal gets modes in which it is a signal.
 TEST(Host, CtrlCAroundTheShellsHandOverNeverEndsTheProgram) {
   Script shell("exit 0");
