@@ -101,6 +101,7 @@ TEST_F(Installed, HelpAndVersionReportAFailedWrite) {
 // Where /proc is missing the program cannot tell its own folder: --help says only the current
 // folder is searched (it needs a mount namespace of its own, where one can be had).
 TEST_F(Installed, HelpWithoutProcSaysWhereItLooks) {
+  if (WARBALON_SANITIZED) GTEST_SKIP() << "the sanitizers' runtime needs /proc";
   int code = -1;
   std::string help = Shell("unshare -rm sh -c 'mount -t tmpfs none /proc && \"" +
                                path("bin/warbalon") + "\" --help' 2>&1",
