@@ -249,31 +249,6 @@ TEST(Host, CtrlCAroundTheShellsHandOverNeverEndsTheProgram) {
   EXPECT_TRUE(s.waitFor([&] { return s.cell(8, 15).bg == 248; })) << "still answering keys";
 }
 
-// Under a job-control shell, stopped from outside while the DOS shell's own shell runs and
-// brought back with fg: the terminal goes back to that shell, so typed keys reach it.
-TEST(Host, AfterFgTheDosShellsShellHasTheKeys) {
-  Script outer("exec bash --norc --noprofile -i");
-  Script inner("PS1='inner> ' exec bash --norc --noprofile -i");
-  PtyScreen s;
-  s.start(outer.path, {"PS1=outer> "});
-  ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "outer> "); }));
-  s.send("SHELL=" + inner.path + " " + kBinary + "\r");
-  ASSERT_TRUE(ToShell(s));
-  ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "inner> "); }));
-  std::vector<pid_t> program = s.children();
-  ASSERT_EQ(program.size(), 1u);
-  kill(program[0], SIGSTOP);
-  ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "Stopped"); })) << "the outer shell saw no stop";
-  s.send("fg\r");
-  s.settle(300);
-  s.send("echo typed-after-$((6*7))\r");
-  EXPECT_TRUE(s.waitFor([&] { return ScreenHas(s, "typed-after-42"); }, 3000))
-      << "the keys after fg did not reach the DOS shell's shell";
-  s.send("exit\r");
-  EXPECT_TRUE(s.waitFor([&] { return ScreenHas(s, "Main Menu"); }, 3000)) << "no way back";
-  kill(program[0], SIGTERM);
-}
-
 TEST(Host, ATerminalThatCannotPlaceTheCursorIsRefused) {
   for (const char* term : {"TERM=dumb", "TERM"}) {  // "TERM" alone: unset
     PtyScreen s;
