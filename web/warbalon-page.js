@@ -297,6 +297,18 @@
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // The wheel, a report a notch (a trackpad's many small steps gathered into notches).
+  let wheelPending = 0;
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    const step = e.deltaMode === 0 ? 40 : e.deltaMode === 1 ? 1 : 3;
+    wheelPending += e.deltaY / step;
+    while (Math.abs(wheelPending) >= 1) {
+      const down = wheelPending > 0;
+      report(down ? 65 : 64, cellAt(e), 'M');
+      wheelPending += down ? -1 : 1;
+    }
+  }, { passive: false });
   // A click or tap anywhere but on a control gives the keys back to the screen (and the
   // browser's own focus move to the page's body does not happen).
   document.addEventListener('pointerdown', () => audio.unlock());

@@ -245,6 +245,18 @@ await test('a click on a menu line chooses it', async (page) => {
   check(await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/')), 'F10');
 });
 
+await test('the mouse wheel scrolls the bird list', async (page) => {
+  await toMenu(page);
+  await annoyOff(page);
+  await key(page, 'ArrowDown');
+  check(await chooseLine(page, async () => (await row(page, 6)).includes('Select Birds/')), 'list');
+  const p = await cellCentre(page, 20, 9);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.wheel({ deltaY: 120 });
+  check(await waitFor(page, async () => (await cell(page, 14, 10)).bg !== (await cell(page, 14, 7)).bg),
+    'the bar did not move down three names:\n' + (await screenText(page)));
+});
+
 await test('help from the embedded help file', async (page) => {
   await toMenu(page);
   await key(page, 'F1');
