@@ -10,7 +10,7 @@ namespace {
 
 // Screen places of the dialog's items.
 constexpr int kFieldCol = 44, kFieldRow = 7, kHelpRow = 19;
-constexpr int kAnnoyOnRow = 13, kAnnoyOffRow = 14, kAnnoyCol = 23, kInvisibleCol = 37;
+constexpr int kAnnoyOnRow = 13, kAnnoyOffRow = 14, kInvisibleCol = 37;
 
 class OptionsTest : public Harness {
  protected:
