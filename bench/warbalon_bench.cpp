@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
   std::ofstream(shell) << "#!/bin/sh\nsleep 0.3\n";
   chmod(shell.c_str(), 0755);
   PtyScreen s;
+  s.fixedTimeOfDay = false;  // the run's tones are found from the real time of day
   double t0 = NowMs();
   s.start(WARBALON_BINARY, {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav,
                             "TZ=UTC", "SHELL=" + shell});

@@ -246,3 +246,33 @@ TEST(EndToEnd, WithoutATerminalItSaysSoAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each of the seven annoyances on purpose: at these frozen times of day the first menu choice
+// is annoyed, and the AnnoyWare box picks the one named.
+TEST(EndToEnd, EveryAnnoyanceAtItsTimeOfDay) {
+  const struct {
+    const char* time;
+    const char* title;
+  } cases[] = {
+      {"2026-12-24 08:00:03", "Annoying File List"}, {"2026-12-24 08:00:09", "Find the Magic Pope"},
+      {"2026-12-24 08:00:15", "Annoying Walrus"},    {"2026-12-24 08:00:00", "Super Long Delay"},
+      {"2026-12-24 08:00:06", "Annoying Poetry"},    {"2026-12-24 08:00:12", "Shameless Plug"},
+      {"2026-12-24 08:00:18", "Annoying CPU Rest"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    PtyScreen s;
+    s.start(WARBALON_BINARY, {std::string("FAKETIME=") + c.time});
+    ASSERT_TRUE(ToMenu(s));
+    s.send("\x1b[B\r");  // Select Bird(s)
+    ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "AnnoyWare!!!"); })) << "not annoyed";
+    s.send("\r");
+    EXPECT_TRUE(s.waitFor([&] { return ScreenHas(s, c.title); }));
+    s.signal(SIGTERM);
+    EXPECT_EQ(s.waitExit(), 128 + SIGTERM);
+  }
+}
+
+}  // namespace

@@ -17,7 +17,8 @@ class ModeModel {
       if (bytes[i] != '\x1b' || bytes[i + 1] != '[' || bytes[i + 2] != '?') continue;
       size_t j = i + 3;
       std::string params;
-      while (j < bytes.size() && (isdigit(uint8_t(bytes[j])) || bytes[j] == ';')) params += bytes[j++];
+      while (j < bytes.size() && (isdigit(uint8_t(bytes[j])) || bytes[j] == ';'))
+        params += bytes[j++];
       if (j >= bytes.size()) break;
       char f = bytes[j];
       if (f != 'h' && f != 'l' && f != 's' && f != 'r') continue;

@@ -86,6 +86,19 @@ void PtyScreen::start(const std::string& binary, const std::vector<std::string>&
     setenv("PATH", "/usr/bin:/bin", 1);
     setenv("LANG", "C.UTF-8", 1);
     setenv("TERM", "xterm-256color", 1);
+    // A run into the capture device keeps the real time: ALSA's timing reads that clock.
+    bool sound = false;
+    for (const std::string& e : env) sound = sound || e.rfind("ALSA_CONFIG_PATH=", 0) == 0;
+    if (fixedTimeOfDay && !sound && access(kFakeTimeLibrary, R_OK) == 0) {
+      setenv("LD_PRELOAD", kFakeTimeLibrary, 1);
+      setenv("FAKETIME", kFixedTimeOfDay, 1);
+      setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
+      setenv("TZ", "UTC", 1);
+      // A sanitizer build's runtime would refuse to come after the preloaded library.
+      std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+      setenv("ASAN_OPTIONS",
+             (asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
+    }
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);

@@ -12,6 +12,16 @@
 struct VTerm;
 struct VTermScreen;
 
+// The programs under test see this time of day, frozen (libfaketime; their timers run on the
+// monotonic clock, which stays real): the random draws seeded from it, and so the annoyances a
+// test meets and the tones of a run, are the same on every run. At 08:01:06 the first eight
+// menu choices meet no annoyance, and the AnnoyWare box would pick the Walrus.
+inline constexpr char kFixedTimeOfDay[] = "2026-12-24 08:01:06";
+inline constexpr int64_t kFixedUnixTime = 1798099266;
+// Debian's libfaketime, the build for programs with threads.
+inline constexpr char kFakeTimeLibrary[] =
+    "/usr/lib/" WARBALON_MULTIARCH "/faketime/libfaketimeMT.so.1";
+
 struct ScreenCell {
   char32_t ch = 0;
   int fg = -1;  // xterm colour index, -1 for the default colour
@@ -62,6 +72,9 @@ class PtyScreen {
   // The emulator erases to its own default background instead of the current colour, as GNU
   // screen does by default. Set before start.
   bool noBce = false;
+  // The program sees kFixedTimeOfDay (or what FAKETIME in the start's settings says); off, or
+  // for a run into the capture sound device, the real time of day. Set before start.
+  bool fixedTimeOfDay = true;
   bool cursorVisible = true;
   bool altScreen = false;
   int mouseMode = 0;

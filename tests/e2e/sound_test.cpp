@@ -1,5 +1,6 @@
 // The real speaker: a calling run played into a WAV file through ALSA, then measured.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,6 +58,32 @@ TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
       std::printf("tone %4u Hz %4u ms: measured %8.2f Hz %9.3f ms\n", t.hz, t.lengthMs,
                   t.measuredHz, t.measuredMs);
   if (!HasFailure()) std::remove(wav.c_str());
+}
+
+// Stopped in the middle of a run and continued, the sound goes on with the program: what is
+// already past is skipped, not played late, so the device is let go soon after the run.
+TEST(Sound, AfterAStopTheSoundDoesNotLagBehind) {
+  std::string wav = "/tmp/warbalon-lag-" + std::to_string(getpid()) + ".wav";
+  PtyScreen s;
+  s.start(WARBALON_BINARY,
+          {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav});
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "5"));
+  ASSERT_TRUE(TagFirstBirds(s, 1));
+  ASSERT_TRUE(StartCalling(s));
+  ASSERT_TRUE(s.waitFor([&] { return s.holds(wav); }, 1000));
+  s.settle(500);  // in the middle of the first tone
+  s.signal(SIGSTOP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+  usleep(3'000'000);
+  s.signal(SIGCONT);
+  // The continue repaints the screen: the window is seen again before its end is awaited.
+  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") != std::string::npos; }, 2000));
+  s.settle(200);
+  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
+  EXPECT_TRUE(s.waitFor([&] { return !s.holds(wav); }, 1000))
+      << "the device still plays a second after the run: the stop's backlog";
+  std::remove(wav.c_str());
 }
 
 }  // namespace
