@@ -52,14 +52,21 @@ TEST_F(Installed, EveryFileInItsPlace) {
   for (const char* f : {"bin/warbalon", "bin/warbalon-helpc", "share/warbalon/Warbalon.HLP",
                         "share/warbalon/warbalon-help.txt", "share/man/man6/warbalon.6.gz",
                         "share/man/man1/warbalon-helpc.1.gz", "share/applications/warbalon.desktop",
-                        "share/doc/warbalon/README.md", "share/doc/warbalon/copyright",
-                        "share/doc/warbalon/changelog.gz"})
+                        "share/doc/warbalon/README", "share/doc/warbalon/copyright",
+                        "share/doc/warbalon/changelog.gz", "share/lintian/overrides/warbalon"})
     EXPECT_EQ(access(path(f).c_str(), F_OK), 0) << f;
   EXPECT_EQ(access(path("bin/warbalon").c_str(), X_OK), 0);
   std::ifstream desktop(path("share/applications/warbalon.desktop"));
   std::string d((std::istreambuf_iterator<char>(desktop)), std::istreambuf_iterator<char>());
   EXPECT_NE(d.find("Terminal=true"), std::string::npos);
   EXPECT_NE(d.find("Categories=Game;"), std::string::npos);
+  // The README installed is for users: running, keys, help topics, sound; no build notes.
+  std::ifstream readme(path("share/doc/warbalon/README"));
+  std::string r((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+  for (const char* part : {"## Running", "## Keys", "## Help topics of your own", "## Sound"})
+    EXPECT_NE(r.find(part), std::string::npos) << part;
+  for (const char* part : {"scripts/", "## Architecture", "cmake"})
+    EXPECT_EQ(r.find(part), std::string::npos) << part;
 }
 
 TEST_F(Installed, FromAnUnrelatedFolderF1FindsTheInstalledHelp) {
