@@ -50,6 +50,8 @@ termios g_saved{};
 volatile sig_atomic_t g_haveSaved = 0;
 volatile sig_atomic_t g_inRaw = 0;
 volatile sig_atomic_t g_altScreen = 0;
+// The last stop gave the user the normal screen (a SIGSTOP, which no handler sees, does not).
+volatile sig_atomic_t g_altLeftByStop = 0;
 termios g_raw{};
 int g_wakePipe[2] = {-1, -1};
 
@@ -145,6 +147,7 @@ void OnStop(int) {
   }
   g_inRaw = wasRaw;
   g_altScreen = wasAlt;
+  g_altLeftByStop = wasAlt;
   // SIGCONT is held until this handler returns. Where none came (the stop was refused), the
   // terminal is taken back here.
   sigset_t pending;
@@ -162,16 +165,16 @@ void OnStop(int) {
 }
 
 // Continued, perhaps after a SIGSTOP that no handler saw, while the shell had the terminal
-// in its own modes: ours again, and a repaint.
-// While the shell's child runs, the terminal is the child's: a job-control shell gave it to
-// our group on the continue, so it goes back to the child's group (which may have been stopped
-// for reading meanwhile), and the child goes on in the alternate screen we gave it.
+// in its own modes: ours again, and a repaint. While the shell's child runs the terminal is the
+// child's: a job-control shell gave it to our group on the continue, so it goes back to the
+// child's group (which may have been stopped for reading meanwhile), and the child goes on in
+// the alternate screen it had, if the stop left it.
 void OnContinue(int) {
   int saved = errno;
   if (g_inRaw) TakeModes();
   pid_t child = RunningChild();
   if (!g_inRaw && g_altScreen && child > 0) {
-    WriteText(kAltScreenOn);
+    if (g_altLeftByStop) WriteText(kAltScreenOn);
     pid_t group = getpgid(child);
     if (group > 0 && group != getpgrp() && tcgetpgrp(kIn) == getpgrp()) {
       sigset_t ttou, old;
@@ -183,6 +186,7 @@ void OnContinue(int) {
       kill(-group, SIGCONT);
     }
   }
+  g_altLeftByStop = 0;
   if (g_altScreen) Wake();
   errno = saved;
 }
