@@ -224,7 +224,10 @@ void InputParser::parse() {
       if (buf_.size() - pos > kMaxSequence) {
         char kind = pos + 1 < buf_.size() && buf_[pos] == 0x1b ? buf_[pos + 1] : 0;
         skip_ = kind == '[' ? Skip::Csi : kind == 'O' ? Skip::Ss3 : Skip::String;
-        pos = buf_.size();
+        // The rest is skipped to the sequence's end, and what follows it read, as when the
+        // same bytes come in pieces.
+        pos += kind ? 2 : 1;
+        continue;
       }
       break;
     }

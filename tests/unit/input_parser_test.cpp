@@ -117,6 +117,10 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
       {{"\x1bO" + std::string(9000, '5'), "Px"}, {'x'}},
       {{"\x1bO" + std::string(5000, '5') + "\x06x"}, {6, 'x'}},
       {{"\x1b]0;" + std::string(9000, 't'), "t\x07x"}, {'x'}},
+      // Its end in the same read as its start: what follows is read as when split.
+      {{"\x1b]0;" + std::string(5000, 't') + "\x07x"}, {'x'}},
+      {{"\x1b]0;" + std::string(5000, 't') + "\x1b"}, {27}},
+      {{"\x1b]0;" + std::string(4000, 't'), std::string(1000, 't') + "\x1b"}, {27}},
       {{"\x1b[" + std::string(9000, '1'), "\rx"}, {13, 'x'}},  // a control ends it
       {{"\x1b["}, {}},                                         // truncated, then silence
       {{"\xff\xfe\xc3(x"}, {'(', 'x'}},                        // invalid UTF-8
