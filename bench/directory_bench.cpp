@@ -21,7 +21,7 @@ int main() {
 
   platform::FakeClock clock;
   platform::FakeTerminal term(clock);
-  tui::Console console(term, clock);
+  screen::Console console(term, clock);
   console.start();
   platform::PosixFiles files;
   double best = 1e9, paging = 0;

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   platform::PosixTerminal terminal;
   platform::SystemClock clock;
   platform::AlsaSpeaker speaker;
-  tui::Console console(terminal, clock, &speaker);
+  screen::Console console(terminal, clock, &speaker);
   platform::PosixFiles files;
   platform::PosixChildProcess child;
   return app::RunWarbalonToEnd(console, files, child, HelpFolders());

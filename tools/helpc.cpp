@@ -37,9 +37,9 @@ std::string Describe(const std::string& utf8, char32_t cp) {
 bool ToPc(const std::string& in, std::string& out, std::string& bad) {
   out.clear();
   for (size_t i = 0; i < in.size();) {
-    tui::Utf8Char u = tui::DecodeUtf8(std::string_view(in).substr(i));
-    bool ok = u.status == tui::Utf8Char::Ok;
-    int pc = ok ? tui::UnicodeToPc(u.cp) : -1;
+    text::Utf8Char u = text::DecodeUtf8(std::string_view(in).substr(i));
+    bool ok = u.status == text::Utf8Char::Ok;
+    int pc = ok ? text::UnicodeToPc(u.cp) : -1;
     if (pc < 1) {
       bad = ok ? Describe(in.substr(i, u.len), u.cp) : "an invalid UTF-8 byte";
       return false;
@@ -52,7 +52,7 @@ bool ToPc(const std::string& in, std::string& out, std::string& bad) {
 
 std::string ToUtf8(const std::string& pc) {
   std::string out;
-  for (char c : pc) tui::AppendUtf8(out, tui::PcToUnicode(uint8_t(c)));
+  for (char c : pc) text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
   return out;
 }
 
@@ -78,7 +78,7 @@ int Compile(const std::string& source, const std::string& output) {
   if (IsFolder(source)) return Fail(source, 0, "is a folder, not a help source");
   std::ifstream in(source);
   if (!in) return Fail(source, 0, "cannot be read");
-  std::vector<help::HelpTopicRecord> topics;
+  std::vector<helpfile::HelpTopicRecord> topics;
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -96,29 +96,29 @@ int Compile(const std::string& source, const std::string& output) {
       // "@ " and the title; "@ " or "@" alone is a topic without one.
       std::string title = line.size() >= 2 && line[1] == ' ' ? line.substr(2) : line.substr(1);
       if (!ToPc(title, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
-      if (text.size() > size_t(help::kTitleCapacity))
+      if (text.size() > size_t(helpfile::kTitleCapacity))
         return Fail(source, n,
                     "title too long (" + std::to_string(text.size()) + " characters, at most 20)");
-      if (topics.size() == size_t(help::kMaxTopics))
+      if (topics.size() == size_t(helpfile::kMaxTopics))
         return Fail(source, n, "too many topics (at most 255)");
       topics.push_back({text, {}});
       continue;
     }
     if (line.size() >= 2 && line[0] == '@') line.erase(0, 1);
     if (!ToPc(line, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
-    if (text.size() > size_t(help::kLineCapacity))
+    if (text.size() > size_t(helpfile::kLineCapacity))
       return Fail(source, n,
                   "line too long (" + std::to_string(text.size()) + " characters, at most 40)");
-    if (topics.back().lines.size() == size_t(help::kLinesCapacity))
+    if (topics.back().lines.size() == size_t(helpfile::kLinesCapacity))
       return Fail(source, n,
                   "too many lines in topic \"" + ToUtf8(topics.back().title) + "\" (at most 20)");
     topics.back().lines.push_back(text);
   }
   if (in.bad()) return Fail(source, n + 1, "cannot be read");
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  uint8_t record[help::kRecordSize];
-  for (const help::HelpTopicRecord& t : topics) {
-    help::EncodeRecord(t, record);
+  uint8_t record[helpfile::kRecordSize];
+  for (const helpfile::HelpTopicRecord& t : topics) {
+    helpfile::EncodeRecord(t, record);
     out.write(reinterpret_cast<const char*>(record), sizeof record);
   }
   // Closed first: a full disk shows only when the last of it is written.
@@ -131,11 +131,11 @@ int Print(const std::string& file) {
   if (IsFolder(file)) return Fail(file, 0, "is a folder, not a help file");
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail(file, 0, "cannot be read");
-  uint8_t record[help::kRecordSize];
+  uint8_t record[helpfile::kRecordSize];
   int k = 0;
   while (in.read(reinterpret_cast<char*>(record), sizeof record)) {
     ++k;
-    help::HelpTopicRecord t = help::ParseRecord(record);
+    helpfile::HelpTopicRecord t = helpfile::ParseRecord(record);
     std::cout << "@ " << ToUtf8(t.title) << "\n";
     for (const std::string& l : t.lines)
       std::cout << (!l.empty() && l[0] == '@' ? "@" : "") << ToUtf8(l) << "\n";

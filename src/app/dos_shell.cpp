@@ -13,7 +13,7 @@ void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::stri
   shell.open();
   shell.write(1, 1, kReminder, 7);
 
-  tui::Console& console = ctx.console;
+  screen::Console& console = ctx.console;
   console.handOver();
   // The console's colour of the moment is the terminal's own, which Warbalon has not changed:
   // the child starts in it (on a white terminal, no grey-on-black strips).

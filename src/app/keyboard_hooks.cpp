@@ -31,7 +31,7 @@ std::string TimeText(int hour, int minute, int second) {
 }
 
 uint8_t TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t&, uint8_t&, uint16_t&) {
-  if (key != tui::kAltT) return 0;
+  if (key != screen::kAltT) return 0;
   platform::TimeOfDay t = ctx.console.clock().timeOfDay();
   tui::MessageBox box(ctx.console, 1, " QuilloraxTime ");
   const std::string indent(16, ' ');

@@ -56,7 +56,7 @@ void RunMainMenu(ui::Context& ctx) {
   menu.setCloseIcon(false);
   menu.setEscAllowed(false);
   menu.setFrame(1, " Main Menu ");
-  menu.setHelpHook([&ctx](uint16_t context) { HelpKeyHook(ctx, context); }, tui::kF1);
+  menu.setHelpHook([&ctx](uint16_t context) { HelpKeyHook(ctx, context); }, screen::kF1);
   uint16_t choice;
   do {
     // At rest in the menu; whatever a choice opens is in the middle of something.

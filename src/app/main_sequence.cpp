@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-void WriteFarewell(tui::Console& console) {
+void WriteFarewell(screen::Console& console) {
   console.consoleColour(14);  // yellow on black
   console.consoleClear();
   console.consoleLine("Hey, thanks for using Quillorax's Warbalon, version 2.10.");
@@ -28,7 +28,7 @@ void PrepareProgram(ui::Context& ctx) {
   ctx.HelpBaseName = "Warbalon";
   const uint8_t menuColours[8] = {11, 10, 10, 112, 112, 11, 9, 8};
   for (int i = 0; i < 8; ++i) ctx.look.menu[i + 1] = menuColours[i];
-  tui::TextScreen& s = ctx.console.screen();
+  screen::TextScreen& s = ctx.console.screen();
   s.showCursor(false);
   s.fill(176, 29);
   s.bar(1, 80, 25, 112);
@@ -40,7 +40,7 @@ void PrepareProgram(ui::Context& ctx) {
   ctx.settings.callDuration = 15;
 }
 
-int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
+int RunWarbalon(screen::Console& console, platform::Files& files, platform::ChildProcess& child,
                 const std::vector<std::string>& helpFolders) {
   ui::Context ctx(console, files, child);
   console.setProgramName("Warbalon");
@@ -58,11 +58,11 @@ int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildPr
   return 0;
 }
 
-int RunWarbalonToEnd(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
-                     const std::vector<std::string>& helpFolders) {
+int RunWarbalonToEnd(screen::Console& console, platform::Files& files,
+                     platform::ChildProcess& child, const std::vector<std::string>& helpFolders) {
   try {
     return RunWarbalon(console, files, child, helpFolders);
-  } catch (const tui::Hangup&) {
+  } catch (const screen::Hangup&) {
     console.stop();
     return 129;
   } catch (const ui::FatalError& e) {

@@ -12,11 +12,11 @@ namespace app {
 void PrepareProgram(ui::Context& ctx);
 // The whole run from start-up to the farewell text; returns the exit code. The help file is
 // looked for in the current folder, then in each of helpFolders.
-int RunWarbalon(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
+int RunWarbalon(screen::Console& console, platform::Files& files, platform::ChildProcess& child,
                 const std::vector<std::string>& helpFolders = {});
 // The same, ended however it ends, with the terminal the user's again: a hangup gives 129, a
 // fatal file error its number and the "Runtime error" report.
-int RunWarbalonToEnd(tui::Console& console, platform::Files& files, platform::ChildProcess& child,
-                     const std::vector<std::string>& helpFolders);
+int RunWarbalonToEnd(screen::Console& console, platform::Files& files,
+                     platform::ChildProcess& child, const std::vector<std::string>& helpFolders);
 
 }  // namespace app

@@ -22,8 +22,8 @@ class TitleView : public tui::View {
  public:
   explicit TitleView(tui::Window& w) : w_(w) {}
   tui::Window* frame() override { return &w_; }
-  tui::Verdict onEvent(const tui::Event& ev) override {
-    if (ev.code == tui::kEnter || ev.code == tui::kEsc) return tui::Verdict::done(ev.code);
+  tui::Verdict onEvent(const screen::Event& ev) override {
+    if (ev.code == screen::kEnter || ev.code == screen::kEsc) return tui::Verdict::done(ev.code);
     return tui::Verdict::ignored();
   }
 

@@ -32,7 +32,7 @@ void ShowNoBirds(ui::Context& ctx) {
 }  // namespace
 
 void PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length) {
-  tui::Console& console = ctx.console;
+  screen::Console& console = ctx.console;
   int64_t start = console.timelineNow();
   int64_t end = start + int64_t(length) * 1000;
   // The PC's timer cannot divide down to 18 Hz or less: such a tone is a silence.

@@ -9,8 +9,8 @@ namespace {
 
 // Reads record k (from 0) whole, or stops the program with error 100.
 void ReadRecord(platform::RecordFile& file, uint64_t k, uint8_t* record, const char* where) {
-  long got = file.readAt(k * kRecordSize, record, kRecordSize);
-  if (got != long(kRecordSize)) throw ui::FatalError{100, where};
+  long got = file.readAt(k * helpfile::kRecordSize, record, helpfile::kRecordSize);
+  if (got != long(helpfile::kRecordSize)) throw ui::FatalError{100, where};
 }
 
 }  // namespace
@@ -36,10 +36,11 @@ bool LoadTopicTitles(ui::Context& ctx, tui::StringList& titles) {
     return false;
   }
   uint64_t size = file->size();
-  uint8_t record[kRecordSize];
-  for (uint64_t k = 0; k * kRecordSize < size && k < uint64_t(kMaxTopics); ++k) {
+  uint8_t record[helpfile::kRecordSize];
+  for (uint64_t k = 0; k * helpfile::kRecordSize < size && k < uint64_t(helpfile::kMaxTopics);
+       ++k) {
     ReadRecord(*file, k, record, "reading the help topics");
-    titles.append(ParseRecord(record).title);
+    titles.append(helpfile::ParseRecord(record).title);
   }
   return true;
 }
@@ -51,12 +52,12 @@ bool LoadTopicLines(ui::Context& ctx, uint8_t topic, tui::StringList& lines) {
     ShowHelpFileMissing(ctx, name);
     return false;
   }
-  uint8_t record[kRecordSize];
+  uint8_t record[helpfile::kRecordSize];
   int64_t k = int64_t(topic) - 1;  // topic 0 asks for the record before the first
   if (k < 0) throw ui::FatalError{100, "reading a help topic"};
   ReadRecord(*file, uint64_t(k), record, "reading a help topic");
   lines.clear();
-  for (const std::string& line : ParseRecord(record).lines) lines.append(line);
+  for (const std::string& line : helpfile::ParseRecord(record).lines) lines.append(line);
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace help {
+namespace helpfile {
 
 HelpTopicRecord ParseRecord(const uint8_t* r) {
   HelpTopicRecord t;
@@ -33,4 +33,4 @@ void EncodeRecord(const HelpTopicRecord& t, uint8_t* r) {
   }
 }
 
-}  // namespace help
+}  // namespace helpfile

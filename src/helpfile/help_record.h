@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace help {
+namespace helpfile {
 
 constexpr size_t kRecordSize = 842;
 constexpr int kTitleCapacity = 20;
@@ -27,4 +27,4 @@ HelpTopicRecord ParseRecord(const uint8_t* record);
 // The record as the file holds it, unused bytes zero.
 void EncodeRecord(const HelpTopicRecord& topic, uint8_t* record);
 
-}  // namespace help
+}  // namespace helpfile

@@ -2,7 +2,7 @@
 
 #include "screen/glyphs.h"
 
-namespace tui {
+namespace screen {
 
 Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform::Speaker* speaker)
     : terminal_(terminal),
@@ -43,7 +43,8 @@ void Console::announce(std::string_view pcText) {
   // A flood of words in one frame (a key storm) is cut short.
   if (from == std::string_view::npos || words_.size() > kMaxWords) return;
   if (!words_.empty()) words_ += ". ";
-  for (char c : pcText.substr(from, to - from + 1)) AppendUtf8(words_, PcToUnicode(uint8_t(c)));
+  for (char c : pcText.substr(from, to - from + 1))
+    text::AppendUtf8(words_, text::PcToUnicode(uint8_t(c)));
 }
 
 void Console::repaintAll() { frames_.repaintAll(); }
@@ -86,4 +87,4 @@ void Console::takeBack() {
   flushKeyboard();
 }
 
-}  // namespace tui
+}  // namespace screen

@@ -18,7 +18,7 @@
 #include "screen/text_screen.h"
 #include "screen/timed_waits.h"
 
-namespace tui {
+namespace screen {
 
 class Console {
  public:
@@ -95,4 +95,4 @@ class Console {
   Console& operator=(const Console&) = delete;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -3,7 +3,7 @@
 #include "screen/renderer.h"
 #include "screen/text_screen.h"
 
-namespace tui {
+namespace screen {
 
 bool EventReader::read() {
   char buf[4096];
@@ -56,4 +56,4 @@ bool EventReader::take(Event& ev, platform::TermSize shownAt) {
   return false;
 }
 
-}  // namespace tui
+}  // namespace screen

@@ -9,7 +9,7 @@
 #include "screen/input_parser.h"
 #include "screen/keys.h"
 
-namespace tui {
+namespace screen {
 
 // The terminal went away: the run ends.
 struct Hangup {};
@@ -46,4 +46,4 @@ class EventReader {
   int lastPressCol_ = 0, lastPressRow_ = 0;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -1,6 +1,6 @@
 #include "screen/frame_output.h"
 
-namespace tui {
+namespace screen {
 
 void FrameOutput::render(const TextScreen& screen) {
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
@@ -40,4 +40,4 @@ void FrameOutput::repaintAll() {
   cellsValid_ = false;
 }
 
-}  // namespace tui
+}  // namespace screen

@@ -10,7 +10,7 @@
 #include "screen/renderer.h"
 #include "screen/text_screen.h"
 
-namespace tui {
+namespace screen {
 
 class FrameOutput {
  public:
@@ -46,4 +46,4 @@ class FrameOutput {
   Renderer::Counters cellCounters_, cellTotal_;
 };
 
-}  // namespace tui
+}  // namespace screen

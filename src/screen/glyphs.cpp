@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tui {
+namespace screen {
 namespace {
 
 // Without UTF-8: plain ASCII look-alikes for codes 0-31 and 128-255; '\x01' marks a character
@@ -60,4 +60,4 @@ NarrowGlyph PcToNarrow(uint8_t ch) {
   }
 }
 
-}  // namespace tui
+}  // namespace screen

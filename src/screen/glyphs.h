@@ -6,7 +6,7 @@
 
 #include "text/pc_charset.h"
 
-namespace tui {
+namespace screen {
 
 // How a PC character is sent to a terminal whose character set is not UTF-8: a byte, whether
 // it is to be drawn from the DEC line-drawing set, and whether in reverse video (a solid block
@@ -18,4 +18,4 @@ struct NarrowGlyph {
 };
 NarrowGlyph PcToNarrow(uint8_t ch);
 
-}  // namespace tui
+}  // namespace screen

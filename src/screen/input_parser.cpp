@@ -4,7 +4,7 @@
 
 #include "screen/glyphs.h"
 
-namespace tui {
+namespace screen {
 namespace {
 
 constexpr size_t kMaxSequence = 4096;
@@ -431,17 +431,17 @@ size_t InputParser::parseUtf8(size_t pos) {
   unsigned char b = uint8_t(buf_[pos]);
   if (!utf8_) {
     if (metaLetter(b)) return 1;
-    int pc = UnicodeToPc(b);  // Latin-1
+    int pc = text::UnicodeToPc(b);  // Latin-1
     if (pc >= 0) key(uint16_t(pc));
     return 1;
   }
-  Utf8Char u = DecodeUtf8(std::string_view(buf_).substr(pos));
-  if (u.status == Utf8Char::Incomplete) return 0;
-  if (u.status == Utf8Char::Invalid) return u.len;  // dropped
+  text::Utf8Char u = text::DecodeUtf8(std::string_view(buf_).substr(pos));
+  if (u.status == text::Utf8Char::Incomplete) return 0;
+  if (u.status == text::Utf8Char::Invalid) return u.len;  // dropped
   if (metaLetter(u.cp)) return u.len;
-  int pc = UnicodeToPc(u.cp);
+  int pc = text::UnicodeToPc(u.cp);
   if (pc >= 128) key(uint16_t(pc));
   return u.len;
 }
 
-}  // namespace tui
+}  // namespace screen

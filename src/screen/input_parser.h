@@ -9,7 +9,7 @@
 
 #include "screen/keys.h"
 
-namespace tui {
+namespace screen {
 
 class InputParser {
  public:
@@ -51,4 +51,4 @@ class InputParser {
   std::deque<Event> out_;
 };
 
-}  // namespace tui
+}  // namespace screen

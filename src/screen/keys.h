@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tui {
+namespace screen {
 
 enum Key : uint16_t {
   kNoKey = 0,
@@ -65,4 +65,4 @@ struct Event {
   int row = 0;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -7,7 +7,7 @@
 #include "screen/renderer.h"
 #include "screen/text_screen.h"
 
-namespace tui {
+namespace screen {
 
 void PlainOutput::colour(uint8_t attr) {
   attr_ = attr;
@@ -51,7 +51,7 @@ void PlainOutput::line(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (terminal_.traits().utf8) {
-      AppendUtf8(out, PcToUnicode(uint8_t(c)));
+      text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
     } else {
       NarrowGlyph g = PcToNarrow(uint8_t(c));
       out += g.decGraphics ? '?' : g.byte;
@@ -106,4 +106,4 @@ void PlainOutput::show(platform::CellDisplay& display) {
   display.show(page_.data(), kScreenCols, kScreenRows, cursor_ ? col_ : 0, cursor_ ? row_ : 0);
 }
 
-}  // namespace tui
+}  // namespace screen

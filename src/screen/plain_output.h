@@ -9,7 +9,7 @@
 
 #include "platform/terminal.h"
 
-namespace tui {
+namespace screen {
 
 class PlainOutput {
  public:
@@ -36,4 +36,4 @@ class PlainOutput {
   bool cursor_ = false;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -4,7 +4,7 @@
 
 #include "screen/glyphs.h"
 
-namespace tui {
+namespace screen {
 namespace {
 
 using platform::ColourMode;
@@ -104,7 +104,7 @@ void Renderer::glyph(std::string& out, uint8_t ch) {
       out += "\x1b(B";
       dec_ = false;
     }
-    AppendUtf8(out, PcToUnicode(ch));
+    text::AppendUtf8(out, text::PcToUnicode(ch));
     return;
   }
   NarrowGlyph g = PcToNarrow(ch);
@@ -206,4 +206,4 @@ std::string Renderer::compose(const TextScreen& screen, platform::TermSize size)
   return out;
 }
 
-}  // namespace tui
+}  // namespace screen

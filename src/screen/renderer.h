@@ -8,7 +8,7 @@
 #include "platform/terminal.h"
 #include "screen/text_screen.h"
 
-namespace tui {
+namespace screen {
 
 class Renderer {
  public:
@@ -66,4 +66,4 @@ class Renderer {
   Counters last_, total_;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tui {
+namespace screen {
 
 void TextScreen::put(int col, int row, uint8_t ch, uint8_t attr) {
   if (inside(col, row)) cells_[index(col, row)] = {ch, attr};
@@ -55,4 +55,4 @@ std::string TextScreen::rowText(int row, int col1, int col2) const {
   return s;
 }
 
-}  // namespace tui
+}  // namespace screen

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tui {
+namespace screen {
 
 constexpr int kScreenCols = 80;
 constexpr int kScreenRows = 25;
@@ -62,4 +62,4 @@ class TextScreen {
   bool cursorVisible_ = false;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include "screen/event_reader.h"
 
-namespace tui {
+namespace screen {
 
 int64_t TimedWaits::timelineNow() {
   int64_t now = clock_.nowUs();
@@ -40,4 +40,4 @@ void TimedWaits::beep() {
   speaker_.stop(beepEndUs_);
 }
 
-}  // namespace tui
+}  // namespace screen

@@ -12,7 +12,7 @@
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 
-namespace tui {
+namespace screen {
 
 class TimedWaits {
  public:
@@ -50,4 +50,4 @@ class TimedWaits {
   int64_t beepEndUs_ = -1'000'000'000;
 };
 
-}  // namespace tui
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tui {
+namespace text {
 namespace {
 
 constexpr std::array<char16_t, 32> kLow = {
@@ -84,4 +84,4 @@ Utf8Char DecodeUtf8(std::string_view text) {
   return {Utf8Char::Ok, cp, len};
 }
 
-}  // namespace tui
+}  // namespace text

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tui {
+namespace text {
 
 // The Unicode code point of a PC character (1-31 and 127 are the PC's symbols, never controls).
 char32_t PcToUnicode(uint8_t ch);
@@ -25,4 +25,4 @@ struct Utf8Char {
 };
 Utf8Char DecodeUtf8(std::string_view text);
 
-}  // namespace tui
+}  // namespace text

@@ -52,9 +52,9 @@ uint16_t BrowseList::run() {
   return runModal();
 }
 
-Verdict BrowseList::onEvent(const Event& event) {
-  Event ev = event;
-  ev.code = WheelAsArrow(ev.code);
+Verdict BrowseList::onEvent(const screen::Event& event) {
+  screen::Event ev = event;
+  ev.code = screen::WheelAsArrow(ev.code);
   int page = window_.height();
   int64_t pos = 0;
   if (vbar_.follow(ev, maxTop(), pos)) {
@@ -66,41 +66,41 @@ Verdict BrowseList::onEvent(const Event& event) {
     return Verdict::used();
   }
   switch (ev.code) {
-    case kEsc:
-    case kF10:
+    case screen::kEsc:
+    case screen::kF10:
       return Verdict::done(ev.code);
-    case kUp:
+    case screen::kUp:
       scrollTo(top_ - 1, left_);
       break;
-    case kDown:
+    case screen::kDown:
       scrollTo(top_ + 1, left_);
       break;
-    case kPgUp:
+    case screen::kPgUp:
       scrollTo(top_ - page, left_);
       break;
-    case kPgDn:
+    case screen::kPgDn:
       scrollTo(top_ + page, left_);
       break;
-    case kCtrlPgUp:
+    case screen::kCtrlPgUp:
       scrollTo(0, left_);
       break;
-    case kCtrlPgDn:
+    case screen::kCtrlPgDn:
       scrollTo(lines_.count(), left_);
       break;
-    case kLeft:
+    case screen::kLeft:
       scrollTo(top_, left_ - 1);
       break;
-    case kRight:
+    case screen::kRight:
       scrollTo(top_, left_ + 1);
       break;
-    case kHome:
+    case screen::kHome:
       scrollTo(top_, 0);
       break;
-    case kEnd:
+    case screen::kEnd:
       scrollTo(top_, longest());
       break;
-    case kMouseDown:
-    case kDoubleClick:
+    case screen::kMouseDown:
+    case screen::kDoubleClick:
       // The scroll bars: arrows step, the track jumps.
       if (!window_.frame()) return Verdict::ignored();
       placeScrollBars();

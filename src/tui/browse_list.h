@@ -13,7 +13,7 @@ namespace tui {
 
 class BrowseList : private WindowView {
  public:
-  BrowseList(Console& console, StringList& lines) : WindowView(console), lines_(lines) {
+  BrowseList(screen::Console& console, StringList& lines) : WindowView(console), lines_(lines) {
     window_.setMovable(true);
   }
   using WindowView::window;
@@ -26,7 +26,7 @@ class BrowseList : private WindowView {
   int32_t maxTop() const;
   int maxLeft() const;
   void placeScrollBars();
-  Verdict onEvent(const Event& ev) override;
+  Verdict onEvent(const screen::Event& ev) override;
 
   StringList& lines_;
   int32_t top_ = 0;

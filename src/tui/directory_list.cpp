@@ -37,9 +37,9 @@ bool Matches(const std::string& mask, const std::string& name) {
 std::string ToPcName(const std::string& name) {
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    Utf8Char u = DecodeUtf8(std::string_view(name).substr(i));
-    bool ok = u.status == Utf8Char::Ok;
-    int pc = ok ? UnicodeToPc(u.cp) : -1;
+    text::Utf8Char u = text::DecodeUtf8(std::string_view(name).substr(i));
+    bool ok = u.status == text::Utf8Char::Ok;
+    int pc = ok ? text::UnicodeToPc(u.cp) : -1;
     // The PC's symbols in 1-31 and 127 are not taken from names: they would look like controls.
     out += pc >= 32 && pc != 127 ? char(pc) : '?';
     i += ok ? u.len : 1;
@@ -47,7 +47,7 @@ std::string ToPcName(const std::string& name) {
   return out;
 }
 
-DirectoryList::DirectoryList(Console& console, platform::Files& files, const Look& look)
+DirectoryList::DirectoryList(screen::Console& console, platform::Files& files, const Look& look)
     : PickList(console, look), files_(files) {
   setTagging(false);
   setColumnWidth(15);
@@ -130,7 +130,7 @@ bool DirectoryList::stepInto(int32_t i) {
   return true;
 }
 
-uint16_t DirectoryList::entered(int32_t i) { return stepInto(i) ? 0 : kEnter; }
+uint16_t DirectoryList::entered(int32_t i) { return stepInto(i) ? 0 : screen::kEnter; }
 
 uint16_t DirectoryList::clicked(int32_t i) {
   const Entry& e = entries_[size_t(i)];
@@ -138,7 +138,7 @@ uint16_t DirectoryList::clicked(int32_t i) {
     stepInto(i);  // a directory that cannot be entered is only highlighted
     return 0;
   }
-  return kMouseDown;
+  return screen::kMouseDown;
 }
 
 uint16_t DirectoryList::run() {

@@ -12,7 +12,7 @@ namespace tui {
 
 class DirectoryList : public PickList {
  public:
-  DirectoryList(Console& console, platform::Files& files, const Look& look);
+  DirectoryList(screen::Console& console, platform::Files& files, const Look& look);
 
   // Reads the current directory with a file mask and an attribute mask, and makes the full
   // mask the window's title.

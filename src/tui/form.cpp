@@ -7,21 +7,21 @@ namespace tui {
 
 uint8_t ControlKeysItem::hotKey(uint16_t key) const {
   switch (key) {
-    case kF10:
+    case screen::kF10:
       return kActFinished;
-    case kTab:
+    case screen::kTab:
       return kActNext;
-    case kShiftTab:
+    case screen::kShiftTab:
       return kActPrevious;
-    case kEsc:
+    case screen::kEsc:
       return kActEscaped;
     default:
       return kActNone;
   }
 }
 
-uint8_t PushButton::key(Form&, Event& ev) {
-  return ev.code == kEnter ? uint8_t(button_.code) : uint8_t(kActNone);
+uint8_t PushButton::key(Form&, screen::Event& ev) {
+  return ev.code == screen::kEnter ? uint8_t(button_.code) : uint8_t(kActNone);
 }
 
 uint8_t PushButton::hotKey(uint16_t key) const {
@@ -30,7 +30,7 @@ uint8_t PushButton::hotKey(uint16_t key) const {
 }
 
 uint8_t FormItem::moveKey(Form& form, uint16_t key, const std::function<bool(uint16_t)>& act) {
-  if (key == kEnter) return kActNext;
+  if (key == screen::kEnter) return kActNext;
   if (act(key)) draw(form.window(), form.look(), true);
   return kActNone;
 }
@@ -39,7 +39,7 @@ void TextLines::draw(Window& w, const Look&, bool) {
   for (size_t i = 0; i < lines_.size(); ++i) w.write(1, row_ + int(i), lines_[i], w.colours().body);
 }
 
-Form::Form(Console& console, const Look& look) : WindowView(console), look_(look) {
+Form::Form(screen::Console& console, const Look& look) : WindowView(console), look_(look) {
   window_.setMovable(true);
 }
 
@@ -94,8 +94,8 @@ uint8_t Form::run() {
 // Window frame events never reach the items.
 Verdict Form::onClosed() { return closedCode_ ? Verdict::done(closedCode_) : Verdict::used(); }
 
-Verdict Form::onEvent(const Event& event) {
-  Event ev = event;
+Verdict Form::onEvent(const screen::Event& event) {
+  screen::Event ev = event;
   if (keyHook_) {
     uint8_t col = uint8_t(ev.col), row = uint8_t(ev.row);
     uint16_t id = focused()->id;
@@ -103,7 +103,7 @@ Verdict Form::onEvent(const Event& event) {
     if (EndsForm(a)) return Verdict::done(a);
     if (a == kActRedraw) redraw();
   }
-  if (ev.code == kNoKey) return Verdict::ignored();
+  if (ev.code == screen::kNoKey) return Verdict::ignored();
   if (helpHook_ && ev.code == helpKey_) {
     helpHook_(focused()->id);
     return Verdict::used();
@@ -120,8 +120,8 @@ Verdict Form::onEvent(const Event& event) {
     return Verdict::used();
   }
   uint8_t a = kActNone;
-  bool wheel = ev.code == kWheelUp || ev.code == kWheelDown;
-  if (ev.code == kMouseDown || ev.code == kDoubleClick || wheel) {
+  bool wheel = ev.code == screen::kWheelUp || ev.code == screen::kWheelDown;
+  if (ev.code == screen::kMouseDown || ev.code == screen::kDoubleClick || wheel) {
     int target = -1;
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);

@@ -37,10 +37,10 @@ class FormItem {
   virtual bool focusable() const { return true; }
   virtual void draw(Window& w, const Look& look, bool focused) = 0;
   // A key for the focused item; returns an action code.
-  virtual uint8_t key(Form&, Event&) { return kActNone; }
+  virtual uint8_t key(Form&, screen::Event&) { return kActNone; }
   // Whether a screen cell belongs to the item; a click there goes to click().
   virtual bool hit(const Window&, int, int) const { return false; }
-  virtual uint8_t click(Form&, const Event&) { return kActNone; }
+  virtual uint8_t click(Form&, const screen::Event&) { return kActNone; }
   // The focused item may refuse to be left.
   virtual bool canLeave(Form&) { return true; }
   // Called when the item gets the focus.
@@ -76,9 +76,9 @@ class PushButton : public FormItem {
   PushButton(std::string text, uint16_t code, int col, int row, bool letterChooses = false)
       : button_{std::move(text), code, col, row}, letterChooses_(letterChooses) {}
   void draw(Window& w, const Look& look, bool focused) override { button_.draw(w, look, focused); }
-  uint8_t key(Form&, Event& ev) override;
+  uint8_t key(Form&, screen::Event& ev) override;
   bool hit(const Window& w, int col, int row) const override { return button_.hit(w, col, row); }
-  uint8_t click(Form&, const Event&) override { return uint8_t(button_.code); }
+  uint8_t click(Form&, const screen::Event&) override { return uint8_t(button_.code); }
   uint8_t hotKey(uint16_t key) const override;
 
  private:
@@ -106,7 +106,7 @@ class Form : private WindowView {
   using HelpHook = std::function<void(uint16_t id)>;
 
   // The look gives the items their colours; it lives as long as the form.
-  explicit Form(Console& console, const Look& look = DefaultLook());
+  explicit Form(screen::Console& console, const Look& look = DefaultLook());
   using WindowView::console;
   using WindowView::window;
   const Look& look() const { return look_; }
@@ -127,7 +127,7 @@ class Form : private WindowView {
   void moveFocus(int to);
   int step(int dir) const;
   void showHelp(FormItem* item, bool on);
-  Verdict onEvent(const Event& ev) override;
+  Verdict onEvent(const screen::Event& ev) override;
   Verdict onClosed() override;
 
   const Look& look_;

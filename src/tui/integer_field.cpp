@@ -42,7 +42,7 @@ bool IntegerField::hit(const Window& w, int col, int row) const {
          col < lc + int(label_.size());
 }
 
-uint8_t IntegerField::key(Form& form, Event& ev) {
+uint8_t IntegerField::key(Form& form, screen::Event& ev) {
   uint16_t k = ev.code;
   bool printable = k >= 32 && k < 256;
   if (printable) {
@@ -66,25 +66,25 @@ uint8_t IntegerField::key(Form& form, Event& ev) {
     fresh_ = false;
   } else {
     switch (k) {
-      case kLeft:
+      case screen::kLeft:
         if (cursor_ > 0) --cursor_;
         break;
-      case kRight:
+      case screen::kRight:
         if (cursor_ < int(text_.size())) ++cursor_;
         break;
-      case kHome:
+      case screen::kHome:
         cursor_ = 0;
         break;
-      case kEnd:
+      case screen::kEnd:
         cursor_ = int(text_.size());
         break;
-      case kIns:
+      case screen::kIns:
         insert_ = !insert_;
         break;
-      case kBackspace:
+      case screen::kBackspace:
         if (cursor_ > 0) text_.erase(size_t(--cursor_), 1);
         break;
-      case kDel:
+      case screen::kDel:
         if (cursor_ < int(text_.size())) text_.erase(size_t(cursor_), 1);
         break;
       default:

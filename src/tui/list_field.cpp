@@ -59,8 +59,8 @@ void ListField::placeBar(const Window& w) {
 
 bool ListField::barInUse() const { return list_.count() >= visible(); }
 
-uint8_t ListField::key(Form& form, Event& ev) {
-  ev.code = WheelAsArrow(ev.code);
+uint8_t ListField::key(Form& form, screen::Event& ev) {
+  ev.code = screen::WheelAsArrow(ev.code);
   int32_t n = list_.count();
   int64_t pos = 0;
   if (bar_.follow(ev, n - 1, pos)) {
@@ -69,13 +69,13 @@ uint8_t ListField::key(Form& form, Event& ev) {
     return kActNone;
   }
   return moveKey(form, ev.code, [&](uint16_t k) {
-    int32_t to = k == kUp                    ? cur_ - 1
-                 : k == kDown || k == kSpace ? cur_ + 1
-                 : k == kPgUp                ? cur_ - visible()
-                 : k == kPgDn                ? cur_ + visible()
-                 : k == kHome                ? 0
-                 : k == kEnd                 ? n - 1
-                                             : -2;
+    int32_t to = k == screen::kUp                            ? cur_ - 1
+                 : k == screen::kDown || k == screen::kSpace ? cur_ + 1
+                 : k == screen::kPgUp                        ? cur_ - visible()
+                 : k == screen::kPgDn                        ? cur_ + visible()
+                 : k == screen::kHome                        ? 0
+                 : k == screen::kEnd                         ? n - 1
+                                                             : -2;
     if (to == -2) return false;
     moveTo(to);
     return true;
@@ -86,7 +86,7 @@ bool ListField::hit(const Window& w, int col, int row) const {
   return w.holds(col, row, col_, row_, col_ + width_ - 1, row_ + height_ - 1);
 }
 
-uint8_t ListField::click(Form& form, const Event& ev) {
+uint8_t ListField::click(Form& form, const screen::Event& ev) {
   Window& w = form.window();
   int c = ev.col - w.left() + 1, r = ev.row - w.top() + 1 - (row_ + 2);
   if (r < 0 || r >= visible()) return kActNone;
@@ -102,7 +102,7 @@ uint8_t ListField::click(Form& form, const Event& ev) {
     moveTo(int32_t(pos));
   } else if (c > col_ && c < right - 1 && first_ + r < list_.count()) {
     moveTo(first_ + r);
-    if (ev.code == kDoubleClick) {
+    if (ev.code == screen::kDoubleClick) {
       draw(w, form.look(), true);
       return kActNext;
     }

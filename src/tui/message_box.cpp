@@ -6,14 +6,14 @@
 
 namespace tui {
 
-MessageBox::MessageBox(Console& console, int frame, std::string title)
+MessageBox::MessageBox(screen::Console& console, int frame, std::string title)
     : console_(console), form_(console) {
   window().setFrame(frame);
   window().setTitle(std::move(title));
   buttons_.push_back({"  ~O~K  ", kFinished});
 }
 
-PromptBox::PromptBox(Console& console, int frame, std::string title)
+PromptBox::PromptBox(screen::Console& console, int frame, std::string title)
     : MessageBox(console, frame, std::move(title)) {
   prompt_ = true;
   buttons_ = {{"  ~O~K  ", kFinished}, {" ~C~ancel ", kEscaped}};
@@ -30,7 +30,7 @@ int MessageBox::textWidth() const {
   size_t w = 12;
   for (const std::string& l : lines_) w = std::max(w, l.size());
   w = std::max(w, window().title().size() + 10);
-  if (w > size_t(kScreenCols)) w = size_t(kScreenCols - 4);
+  if (w > size_t(screen::kScreenCols)) w = size_t(screen::kScreenCols - 4);
   if (prompt_) {
     // The buttons' rule is about the whole box, frame included.
     size_t total = 0;
@@ -43,12 +43,12 @@ int MessageBox::textWidth() const {
 
 int MessageBox::x1() const {
   int width = textWidth() + (window().frame() ? 2 : 0);
-  return std::max(1, (kScreenCols - width) / 2);
+  return std::max(1, (screen::kScreenCols - width) / 2);
 }
 
 int MessageBox::y1() const {
   int height = int(lines_.size()) + 4;
-  return std::max(1, (kScreenRows - height) / 2);
+  return std::max(1, (screen::kScreenRows - height) / 2);
 }
 
 void MessageBox::layout() {
@@ -84,12 +84,12 @@ class BoxKeys : public FormItem {
   bool focusable() const override { return false; }
   void draw(Window&, const Look&, bool) override {}
   uint8_t hotKey(uint16_t key) const override {
-    if (key == kEsc) return kActEscaped;
+    if (key == screen::kEsc) return kActEscaped;
     if (!prompt_) return kActNone;
-    return key == kF10        ? kActFinished
-           : key == kTab      ? kActNext
-           : key == kShiftTab ? kActPrevious
-                              : kActNone;
+    return key == screen::kF10        ? kActFinished
+           : key == screen::kTab      ? kActNext
+           : key == screen::kShiftTab ? kActPrevious
+                                      : kActNone;
   }
 
  private:

@@ -18,7 +18,7 @@ constexpr uint16_t kEscaped = 4;
 
 class MessageBox {
  public:
-  MessageBox(Console& console, int frame, std::string title);
+  MessageBox(screen::Console& console, int frame, std::string title);
   virtual ~MessageBox() = default;
 
   void addLine(std::string line) { lines_.push_back(std::move(line)); }
@@ -42,14 +42,14 @@ class MessageBox {
   void layout();
   const Window& window() const { return form_.window(); }
 
-  Console& console_;
+  screen::Console& console_;
   Form form_;
   std::vector<std::string> lines_;
 };
 
 class PromptBox : public MessageBox {
  public:
-  PromptBox(Console& console, int frame, std::string title);
+  PromptBox(screen::Console& console, int frame, std::string title);
   // Buttons 1 to 3; a third exists only once it is set.
   void setButton(int n, std::string text, uint16_t code);
 };

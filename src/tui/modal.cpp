@@ -5,9 +5,9 @@
 
 namespace tui {
 
-uint16_t RunModal(Console& console, View& view) {
+uint16_t RunModal(screen::Console& console, View& view) {
   for (;;) {
-    Event ev = console.nextEvent();
+    screen::Event ev = console.nextEvent();
     Verdict v = Verdict::ignored();
     Window* w = view.frame();
     switch (w ? w->handle(ev) : WindowAction::None) {

@@ -8,6 +8,10 @@
 
 #include "screen/keys.h"
 
+namespace screen {
+class Console;
+}
+
 namespace tui {
 
 class Window;
@@ -28,16 +32,14 @@ class View {
   // The window whose frame sees every event first; none for a view that is itself a mode of
   // a window.
   virtual Window* frame() { return nullptr; }
-  virtual Verdict onEvent(const Event& ev) = 0;
+  virtual Verdict onEvent(const screen::Event& ev) = 0;
   // The frame's close icon was clicked (the window is closed by then).
-  virtual Verdict onClosed() { return Verdict::done(kWindowClosed); }
+  virtual Verdict onClosed() { return Verdict::done(screen::kWindowClosed); }
   // The user resized or zoomed the window: the view draws its contents again.
   virtual void onResized() {}
 };
 
-class Console;
-
 // Runs the view until it is done and returns its result.
-uint16_t RunModal(Console& console, View& view);
+uint16_t RunModal(screen::Console& console, View& view);
 
 }  // namespace tui

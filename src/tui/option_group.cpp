@@ -23,15 +23,15 @@ void OptionGroup::draw(Window& w, const Look& look, bool focused) {
   }
 }
 
-uint8_t OptionGroup::key(Form& form, Event& ev) {
+uint8_t OptionGroup::key(Form& form, screen::Event& ev) {
   int n = int(choices_.size());
   if (n == 0) return kActNone;
   return moveKey(form, ev.code, [&](uint16_t k) {
-    if (k == kUp) {
+    if (k == screen::kUp) {
       bar_ = (bar_ + n - 1) % n;
-    } else if (k == kDown) {
+    } else if (k == screen::kDown) {
       bar_ = (bar_ + 1) % n;
-    } else if (k == kSpace) {
+    } else if (k == screen::kSpace) {
       selected_ = bar_;
     } else {
       return false;
@@ -44,7 +44,7 @@ bool OptionGroup::hit(const Window& w, int col, int row) const {
   return w.holds(col, row, col1_, row1_, col2_, row2_);
 }
 
-uint8_t OptionGroup::click(Form& form, const Event& ev) {
+uint8_t OptionGroup::click(Form& form, const screen::Event& ev) {
   int r = ev.row - form.window().top() + 1;
   int c = ev.col - form.window().left() + 1;
   int i = r - (row1_ + 2);

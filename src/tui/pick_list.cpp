@@ -7,11 +7,12 @@
 
 namespace tui {
 
-PickList::PickList(Console& console, StringList& list, const Look& look) : PickList(console, look) {
+PickList::PickList(screen::Console& console, StringList& list, const Look& look)
+    : PickList(console, look) {
   list_ = &list;
 }
 
-PickList::PickList(Console& console, const Look& look) : WindowView(console), look_(look) {
+PickList::PickList(screen::Console& console, const Look& look) : WindowView(console), look_(look) {
   normal_ = look.menu[kMenuText];
   bar_ = look.menu[kMenuBarText];
   window_.setMovable(true);
@@ -147,7 +148,7 @@ int32_t PickList::entryAt(int col, int row, bool& inPartial) const {
   return i < count() ? i : -1;
 }
 
-bool PickList::scrollBarClick(const Event& ev) {
+bool PickList::scrollBarClick(const screen::Event& ev) {
   if (!window_.frame()) return false;
   placeScrollBars();
   Layout l = layout();
@@ -195,9 +196,9 @@ uint16_t PickList::run() {
 
 void PickList::onResized() { moveTo(cur_); }
 
-Verdict PickList::onEvent(const Event& event) {
-  Event ev = event;
-  ev.code = WheelAsArrow(ev.code);
+Verdict PickList::onEvent(const screen::Event& event) {
+  screen::Event ev = event;
+  ev.code = screen::WheelAsArrow(ev.code);
   {
     int64_t pos = 0;
     if (vbar_.follow(ev, std::max<int32_t>(1, count()) - 1, pos)) {
@@ -212,13 +213,13 @@ Verdict PickList::onEvent(const Event& event) {
     int32_t n = count();
     int p = page();
     switch (ev.code) {
-      case kF10:
-      case kEsc:
+      case screen::kF10:
+      case screen::kEsc:
         return Verdict::done(ev.code);
-      case kSpace:
-      case kEnter:
+      case screen::kSpace:
+      case screen::kEnter:
         if (!tagging_) {
-          if (ev.code == kEnter && n > 0) {
+          if (ev.code == screen::kEnter && n > 0) {
             if (uint16_t code = entered(cur_)) return Verdict::done(code);
           }
           break;
@@ -226,43 +227,43 @@ Verdict PickList::onEvent(const Event& event) {
         toggle(cur_);
         moveTo(cur_ + 1);
         break;
-      case kAltT:
-      case kAltU:
-        if (tagging_) tagAll(ev.code == kAltT);
+      case screen::kAltT:
+      case screen::kAltU:
+        if (tagging_) tagAll(ev.code == screen::kAltT);
         break;
-      case kUp:
+      case screen::kUp:
         moveTo(cur_ - 1);
         break;
-      case kDown:
+      case screen::kDown:
         moveTo(cur_ + 1);
         break;
-      case kLeft:
+      case screen::kLeft:
         moveTo(cur_ - l.rows);
         break;
-      case kRight:
+      case screen::kRight:
         moveTo(std::min(cur_ + l.rows, n - 1));
         break;
-      case kPgUp:
+      case screen::kPgUp:
         first_ = std::max<int32_t>(0, first_ - p);
         moveTo(cur_ - p);
         break;
-      case kPgDn:
+      case screen::kPgDn:
         first_ = std::max<int32_t>(0, std::min<int32_t>(first_ + p, n - p));
         moveTo(cur_ + p);
         break;
-      case kHome:
+      case screen::kHome:
         moveTo(cur_ - (cur_ - first_) % l.rows);
         break;
-      case kEnd:
+      case screen::kEnd:
         moveTo(cur_ - (cur_ - first_) % l.rows + l.rows - 1);
         break;
-      case kCtrlPgUp:
+      case screen::kCtrlPgUp:
         moveTo(0);
         break;
-      case kCtrlPgDn:
+      case screen::kCtrlPgDn:
         moveTo(n - 1);
         break;
-      case kMouseDown: {
+      case screen::kMouseDown: {
         bool partial;
         int32_t i = entryAt(ev.col, ev.row, partial);
         if (i >= 0) {
@@ -278,9 +279,9 @@ Verdict PickList::onEvent(const Event& event) {
         }
         break;
       }
-      case kDoubleClick: {
+      case screen::kDoubleClick: {
         bool partial;
-        if (entryAt(ev.col, ev.row, partial) >= 0) return Verdict::done(kDoubleClick);
+        if (entryAt(ev.col, ev.row, partial) >= 0) return Verdict::done(screen::kDoubleClick);
         scrollBarClick(ev);
         break;
       }

@@ -18,9 +18,9 @@ namespace tui {
 class PickList : private WindowView {
  public:
   // The look gives the entry colours; it lives as long as the list.
-  PickList(Console& console, StringList& list, const Look& look);
+  PickList(screen::Console& console, StringList& list, const Look& look);
   // A list whose entries the subclass supplies through count() and cellText().
-  PickList(Console& console, const Look& look);
+  PickList(screen::Console& console, const Look& look);
   virtual ~PickList() = default;
 
   using WindowView::window;
@@ -48,7 +48,7 @@ class PickList : private WindowView {
   virtual void drawExtras() {}
   // Enter with tagging off, and a click on an entry: the code that closes the list, or 0 to
   // keep it open.
-  virtual uint16_t entered(int32_t) { return kEnter; }
+  virtual uint16_t entered(int32_t) { return screen::kEnter; }
   virtual uint16_t clicked(int32_t) { return 0; }
 
   void draw();
@@ -69,10 +69,10 @@ class PickList : private WindowView {
   void placeScrollBars();
   int32_t lastColumn() const;
   void moveToColumn(int32_t column);
-  Verdict onEvent(const Event& ev) override;
+  Verdict onEvent(const screen::Event& ev) override;
   void onResized() override;
   int32_t entryAt(int col, int row, bool& inPartial) const;
-  bool scrollBarClick(const Event& ev);
+  bool scrollBarClick(const screen::Event& ev);
   void toggle(int32_t index);
   void tagAll(bool on);
 

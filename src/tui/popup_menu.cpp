@@ -50,7 +50,7 @@ void PopupMenu::drawLine(int n, bool lit) {
   if (l.text == "-") {
     int row = window_.top() + n - 1;
     uint8_t a = look.menu[kMenuFrame];
-    TextScreen& s = console_.screen();
+    screen::TextScreen& s = console_.screen();
     for (int c = window_.x1() + 1; c < window_.x2(); ++c) s.put(c, row, 196, a);
     if (frame_) {
       s.put(window_.x1(), row, 195, a);
@@ -112,40 +112,40 @@ Verdict PopupMenu::choose(int n) {
   return Verdict::done(lines_[size_t(n - 1)].id);
 }
 
-Verdict PopupMenu::onEvent(const Event& ev) {
+Verdict PopupMenu::onEvent(const screen::Event& ev) {
   int n;
   switch (ev.code) {
-    case kDown:
+    case screen::kDown:
       highlight(step(current_, 1));
       break;
-    case kUp:
+    case screen::kUp:
       highlight(step(current_, -1));
       break;
-    case kHome:
+    case screen::kHome:
       highlight(step(0, 1));
       break;
-    case kEnd:
+    case screen::kEnd:
       highlight(step(int(lines_.size()) + 1, -1));
       break;
-    case kEnter:
+    case screen::kEnter:
       return choose(current_);
-    case kEsc:
+    case screen::kEsc:
       if (!escAllowed_) return Verdict::ignored();
       describe(false);
       return Verdict::done(0);
-    case kMouseDown:
-    case kDoubleClick:
+    case screen::kMouseDown:
+    case screen::kDoubleClick:
       n = lineAt(ev.col, ev.row);
       if (n) {
         highlight(n);
         tracking_ = true;
       }
       break;
-    case kMouseDrag:
+    case screen::kMouseDrag:
       n = tracking_ ? lineAt(ev.col, ev.row) : 0;
       if (n) highlight(n);
       break;
-    case kMouseUp:
+    case screen::kMouseUp:
       if (tracking_) return choose(current_);
       break;
     default:

@@ -21,7 +21,7 @@ class PopupMenu : private WindowView {
  public:
   using HelpHook = std::function<void(uint16_t helpContext)>;
 
-  PopupMenu(Console& console, const Look& look) : WindowView(console), look_(look) {}
+  PopupMenu(screen::Console& console, const Look& look) : WindowView(console), look_(look) {}
 
   // A line that cannot be chosen: empty, or "-" for a separator.
   void addLine(std::string text);
@@ -59,7 +59,7 @@ class PopupMenu : private WindowView {
   int step(int from, int dir) const;
   void describe(bool show);
   Verdict choose(int n);
-  Verdict onEvent(const Event& ev) override;
+  Verdict onEvent(const screen::Event& ev) override;
   Verdict onClosed() override;
 
   const Look& look_;
@@ -72,7 +72,7 @@ class PopupMenu : private WindowView {
   int frame_ = 1;
   std::string title_;
   HelpHook help_;
-  uint16_t helpKey_ = kF1;
+  uint16_t helpKey_ = screen::kF1;
   bool tracking_ = false;  // a press on a line: its release chooses
 };
 

@@ -10,7 +10,7 @@ int ScrollBar::thumbAt(int64_t pos, int64_t max) const {
   return from + 1 + (max > 0 ? int(pos * (track() - 1) / max) : 0);
 }
 
-void ScrollBar::draw(TextScreen& s, int64_t pos, int64_t max, uint8_t attr) const {
+void ScrollBar::draw(screen::TextScreen& s, int64_t pos, int64_t max, uint8_t attr) const {
   if (!shown()) return;
   auto put = [&](int at, uint8_t ch) {
     if (vertical) {
@@ -31,7 +31,7 @@ int64_t ScrollBar::placeAt(int cell, int64_t max) const {
   return std::clamp<int64_t>(p, 0, max);
 }
 
-ScrollBar::Hit ScrollBar::press(const Event& ev, int64_t max, int64_t& pos) {
+ScrollBar::Hit ScrollBar::press(const screen::Event& ev, int64_t max, int64_t& pos) {
   if (!shown() || (vertical ? ev.col : ev.row) != line) return Hit::None;
   int at = along(ev);
   if (at < from || at > to) return Hit::None;
@@ -42,10 +42,10 @@ ScrollBar::Hit ScrollBar::press(const Event& ev, int64_t max, int64_t& pos) {
   return Hit::Place;
 }
 
-bool ScrollBar::follow(const Event& ev, int64_t max, int64_t& pos) {
+bool ScrollBar::follow(const screen::Event& ev, int64_t max, int64_t& pos) {
   if (!dragging) return false;
-  if (ev.code != kMouseDrag) {
-    if (ev.code == kMouseUp || !IsMouse(ev.code)) dragging = false;
+  if (ev.code != screen::kMouseDrag) {
+    if (ev.code == screen::kMouseUp || !screen::IsMouse(ev.code)) dragging = false;
     return false;
   }
   pos = placeAt(std::clamp(along(ev), from + 1, to - 1), max);

@@ -8,9 +8,11 @@
 
 #include "screen/keys.h"
 
-namespace tui {
-
+namespace screen {
 class TextScreen;
+}
+
+namespace tui {
 
 struct ScrollBar {
   bool vertical = true;
@@ -22,17 +24,17 @@ struct ScrollBar {
   int track() const { return to - from - 1; }
   // The cell along the bar where the thumb stands for pos of 0..max.
   int thumbAt(int64_t pos, int64_t max) const;
-  void draw(TextScreen& s, int64_t pos, int64_t max, uint8_t attr) const;
+  void draw(screen::TextScreen& s, int64_t pos, int64_t max, uint8_t attr) const;
 
   enum class Hit { None, Back, Forward, Place };
   // What a press at a screen cell means; for Place, the position it stands for. A press on
   // the track starts a drag.
-  Hit press(const Event& ev, int64_t max, int64_t& pos);
+  Hit press(const screen::Event& ev, int64_t max, int64_t& pos);
   // With a drag going on: the position under the pointer (true), or the drag ends (a release).
-  bool follow(const Event& ev, int64_t max, int64_t& pos);
+  bool follow(const screen::Event& ev, int64_t max, int64_t& pos);
 
  private:
-  int along(const Event& ev) const { return vertical ? ev.row : ev.col; }
+  int along(const screen::Event& ev) const { return vertical ? ev.row : ev.col; }
   int64_t placeAt(int cell, int64_t max) const;
 };
 

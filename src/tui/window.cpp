@@ -66,7 +66,7 @@ void Window::close() {
 }
 
 // A rectangle's frame, single (1) or double (2), in screen cells.
-void DrawBox(TextScreen& s, int x1, int y1, int x2, int y2, int style, uint8_t a) {
+void DrawBox(screen::TextScreen& s, int x1, int y1, int x2, int y2, int style, uint8_t a) {
   const FrameChars& f = style == 2 ? kDouble : kSingle;
   for (int c = x1 + 1; c < x2; ++c) {
     s.put(c, y1, f.h, a);
@@ -89,7 +89,7 @@ void Window::box(int col1, int row1, int col2, int row2, int style, uint8_t attr
 
 void Window::drawFrame() {
   if (!frame_) return;
-  TextScreen& s = screen();
+  screen::TextScreen& s = screen();
   uint8_t a = colours_.border;
   DrawBox(s, x1_, y1_, x2_, y2_, frame_, a);
   if (!title_.empty()) {
@@ -132,9 +132,9 @@ void Window::clearInterior() {
   screen().fillRect(left(), top(), left() + width() - 1, top() + height() - 1, ' ', colours_.body);
 }
 
-WindowAction Window::handle(const Event& ev) {
+WindowAction Window::handle(const screen::Event& ev) {
   if (!open_) return WindowAction::None;
-  if (ev.code == kMouseDown && frame_ && ev.row == y1_) {
+  if (ev.code == screen::kMouseDown && frame_ && ev.row == y1_) {
     if (closeIcon_ && ev.col == x1_ + 3) {
       close();
       return WindowAction::Closed;
@@ -144,16 +144,16 @@ WindowAction Window::handle(const Event& ev) {
       return WindowAction::Moved;
     }
   }
-  if (ev.code == kCtrlF5 && movable_) {
+  if (ev.code == screen::kCtrlF5 && movable_) {
     moveWithKeys();
     return WindowAction::Moved;
   }
-  if (resizable_ && ev.code == kMouseDown && frame_ && ev.col == x2_ && ev.row == y2_) {
+  if (resizable_ && ev.code == screen::kMouseDown && frame_ && ev.col == x2_ && ev.row == y2_) {
     resizeFrom();
     return WindowAction::Resized;
   }
-  if (resizable_ && (ev.code == kAltF5 || ev.code == kF5)) {
-    if (ev.code == kAltF5) {
+  if (resizable_ && (ev.code == screen::kAltF5 || ev.code == screen::kF5)) {
+    if (ev.code == screen::kAltF5) {
       resizeWithKeys();
     } else {
       zoom();
@@ -166,11 +166,11 @@ WindowAction Window::handle(const Event& ev) {
 void Window::moveBy(int dx, int dy) {
   if (!open_) return;
   if (x1_ + dx < 1) dx = 1 - x1_;
-  if (x2_ + dx > kScreenCols) dx = kScreenCols - x2_;
+  if (x2_ + dx > screen::kScreenCols) dx = screen::kScreenCols - x2_;
   if (y1_ + dy < 1) dy = 1 - y1_;
-  if (y2_ + dy > kScreenRows) dy = kScreenRows - y2_;
+  if (y2_ + dy > screen::kScreenRows) dy = screen::kScreenRows - y2_;
   if (dx == 0 && dy == 0) return;
-  CellBlock self = screen().save(x1_, y1_, x2_, y2_);
+  screen::CellBlock self = screen().save(x1_, y1_, x2_, y2_);
   screen().restore(under_);
   x1_ += dx;
   x2_ += dx;
@@ -184,8 +184,8 @@ void Window::moveBy(int dx, int dy) {
 
 void Window::resizeTo(int x1, int y1, int x2, int y2) {
   x1 = std::max(1, x1), y1 = std::max(1, y1);
-  x2 = std::min(kScreenCols, std::max(x2, x1 + 9));
-  y2 = std::min(kScreenRows, std::max(y2, y1 + 4));
+  x2 = std::min(screen::kScreenCols, std::max(x2, x1 + 9));
+  y2 = std::min(screen::kScreenRows, std::max(y2, y1 + 4));
   if (x2 - x1 < 9) x1 = x2 - 9;
   if (y2 - y1 < 4) y1 = y2 - 4;
   if (open_) screen().restore(under_);
@@ -202,7 +202,7 @@ void Window::zoom() {
     resizeTo(unzoomed_[0], unzoomed_[1], unzoomed_[2], unzoomed_[3]);
   } else {
     unzoomed_[0] = x1_, unzoomed_[1] = y1_, unzoomed_[2] = x2_, unzoomed_[3] = y2_;
-    resizeTo(1, 1, kScreenCols, kScreenRows);
+    resizeTo(1, 1, screen::kScreenCols, screen::kScreenRows);
   }
   zoomed_ = !zoomed_;
 }
@@ -214,22 +214,22 @@ class ArrowMode : public View {
  public:
   using Step = void (Window::*)(int dx, int dy);
   ArrowMode(Window& w, Step step, uint16_t again) : w_(w), step_(step), again_(again) {}
-  Verdict onEvent(const Event& ev) override {
+  Verdict onEvent(const screen::Event& ev) override {
     switch (ev.code) {
-      case kUp:
+      case screen::kUp:
         (w_.*step_)(0, -1);
         break;
-      case kDown:
+      case screen::kDown:
         (w_.*step_)(0, 1);
         break;
-      case kLeft:
+      case screen::kLeft:
         (w_.*step_)(-1, 0);
         break;
-      case kRight:
+      case screen::kRight:
         (w_.*step_)(1, 0);
         break;
-      case kEnter:
-      case kEsc:
+      case screen::kEnter:
+      case screen::kEsc:
         return Verdict::done(0);
       default:
         if (ev.code == again_) return Verdict::done(0);
@@ -247,18 +247,19 @@ class ArrowMode : public View {
 // A mode in which something follows the pointer while the button is held; any key lets go.
 class DragMode : public View {
  public:
-  explicit DragMode(std::function<void(const Event&)> follow) : follow_(std::move(follow)) {}
-  Verdict onEvent(const Event& ev) override {
-    if (ev.code == kMouseDrag) {
+  explicit DragMode(std::function<void(const screen::Event&)> follow)
+      : follow_(std::move(follow)) {}
+  Verdict onEvent(const screen::Event& ev) override {
+    if (ev.code == screen::kMouseDrag) {
       follow_(ev);
       return Verdict::used();
     }
-    if (ev.code == kMouseUp || !IsMouse(ev.code)) return Verdict::done(0);
+    if (ev.code == screen::kMouseUp || !screen::IsMouse(ev.code)) return Verdict::done(0);
     return Verdict::ignored();
   }
 
  private:
-  std::function<void(const Event&)> follow_;
+  std::function<void(const screen::Event&)> follow_;
 };
 
 }  // namespace
@@ -267,26 +268,27 @@ void Window::growBy(int dx, int dy) { resizeTo(x1_, y1_, x2_ + dx, y2_ + dy); }
 
 // Alt-F5: the arrows move the bottom-right corner.
 void Window::resizeWithKeys() {
-  ArrowMode mode(*this, &Window::growBy, kAltF5);
+  ArrowMode mode(*this, &Window::growBy, screen::kAltF5);
   RunModal(console_, mode);
 }
 
 // The bottom-right corner follows the pointer.
 void Window::resizeFrom() {
-  DragMode mode([this](const Event& ev) { resizeTo(x1_, y1_, ev.col, ev.row); });
+  DragMode mode([this](const screen::Event& ev) { resizeTo(x1_, y1_, ev.col, ev.row); });
   RunModal(console_, mode);
 }
 
 // Ctrl-F5: the arrows move the window.
 void Window::moveWithKeys() {
-  ArrowMode mode(*this, &Window::moveBy, kCtrlF5);
+  ArrowMode mode(*this, &Window::moveBy, screen::kCtrlF5);
   RunModal(console_, mode);
 }
 
 // The top border follows the pointer, held where it was grabbed.
-void Window::dragFrom(const Event& press) {
+void Window::dragFrom(const screen::Event& press) {
   int grabCol = press.col - x1_;
-  DragMode mode([this, grabCol](const Event& ev) { moveBy(ev.col - grabCol - x1_, ev.row - y1_); });
+  DragMode mode(
+      [this, grabCol](const screen::Event& ev) { moveBy(ev.col - grabCol - x1_, ev.row - y1_); });
   RunModal(console_, mode);
 }
 

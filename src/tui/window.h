@@ -37,7 +37,7 @@ struct WindowSettings {
 
 class Window {
  public:
-  explicit Window(Console& console) : console_(console) {}
+  explicit Window(screen::Console& console) : console_(console) {}
   ~Window() { close(); }
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -93,7 +93,7 @@ class Window {
   // Offers an event to the window: the close icon, Ctrl-F5 and dragging the top border, and
   // for a resizable window Alt-F5, F5 and dragging the bottom-right corner. What it made of the
   // event is its answer; the event itself is left as it was.
-  WindowAction handle(const Event& ev);
+  WindowAction handle(const screen::Event& ev);
   // Moves the whole window (contents included) by a number of cells, kept on the screen.
   void moveBy(int dx, int dy);
   // Moves the bottom-right corner by a number of cells.
@@ -101,18 +101,18 @@ class Window {
   // New corners: the screen under it is put back and saved afresh; the contents are blank.
   void resizeTo(int x1, int y1, int x2, int y2);
 
-  Console& console() { return console_; }
-  TextScreen& screen() { return console_.screen(); }
+  screen::Console& console() { return console_; }
+  screen::TextScreen& screen() { return console_.screen(); }
 
  private:
   void moveWithKeys();
-  void dragFrom(const Event& press);
+  void dragFrom(const screen::Event& press);
   void resizeWithKeys();
   void resizeFrom();
   void zoom();
 
-  Console& console_;
-  int x1_ = 1, y1_ = 1, x2_ = kScreenCols, y2_ = kScreenRows;
+  screen::Console& console_;
+  int x1_ = 1, y1_ = 1, x2_ = screen::kScreenCols, y2_ = screen::kScreenRows;
   int frame_ = 1;
   std::string title_;
   WindowColours colours_;
@@ -122,7 +122,7 @@ class Window {
   bool open_ = false;
   bool zoomed_ = false;
   int unzoomed_[4] = {0, 0, 0, 0};
-  CellBlock under_;
+  screen::CellBlock under_;
 };
 
 }  // namespace tui

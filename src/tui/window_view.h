@@ -11,15 +11,15 @@ class WindowView : public View {
  public:
   Window& window() { return window_; }
   const Window& window() const { return window_; }
-  Console& console() { return console_; }
+  screen::Console& console() { return console_; }
 
  protected:
-  explicit WindowView(Console& console) : console_(console), window_(console) {}
+  explicit WindowView(screen::Console& console) : console_(console), window_(console) {}
   Window* frame() override { return &window_; }
   // Runs this view until it is done.
   uint16_t runModal() { return RunModal(console_, *this); }
 
-  Console& console_;
+  screen::Console& console_;
   Window window_;
 };
 

@@ -22,10 +22,10 @@ struct ProgramSettings {
 };
 
 struct Context {
-  Context(tui::Console& c, platform::Files& f, platform::ChildProcess& p)
+  Context(screen::Console& c, platform::Files& f, platform::ChildProcess& p)
       : console(c), files(f), child(p) {}
 
-  tui::Console& console;
+  screen::Console& console;
   platform::Files& files;
   platform::ChildProcess& child;
   ProgramSettings settings;

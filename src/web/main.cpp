@@ -23,7 +23,7 @@ int Run() {
   platform::WebTerminal terminal;
   platform::SystemClock clock;
   platform::WebSpeaker speaker;
-  tui::Console console(terminal, clock, &speaker);
+  screen::Console console(terminal, clock, &speaker);
   platform::PosixFiles files;
   platform::WebChildProcess child;
   return app::RunWarbalonToEnd(console, files, child, {"/warbalon"});

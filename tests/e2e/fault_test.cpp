@@ -142,8 +142,8 @@ TEST(Faults, GarbageInputChoosesNothingAndKeysStillWork) {
 }
 
 std::string Record(const std::string& title, const std::vector<std::string>& lines) {
-  uint8_t r[help::kRecordSize];
-  help::EncodeRecord({title, lines}, r);
+  uint8_t r[helpfile::kRecordSize];
+  helpfile::EncodeRecord({title, lines}, r);
   return std::string(reinterpret_cast<char*>(r), sizeof r);
 }
 

@@ -273,7 +273,7 @@ std::string PtyScreen::row(int r) const {
   std::string out;
   for (int c = 1; c <= cols_; ++c) {
     ScreenCell sc = cell(c, r);
-    tui::AppendUtf8(out, sc.ch ? sc.ch : U' ');
+    text::AppendUtf8(out, sc.ch ? sc.ch : U' ');
   }
   return out;
 }

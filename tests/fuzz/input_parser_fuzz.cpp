@@ -9,11 +9,11 @@
 
 namespace {
 
-void Drain(tui::InputParser& p, std::vector<tui::Event>& out) {
-  tui::Event ev;
+void Drain(screen::InputParser& p, std::vector<screen::Event>& out) {
+  screen::Event ev;
   while (p.next(ev)) {
     bool key = ev.code > 0 && ev.code < 512;
-    bool mouse = tui::IsMouse(ev.code);
+    bool mouse = screen::IsMouse(ev.code);
     if (!key && !mouse) __builtin_trap();
     if (mouse && (ev.col < 0 || ev.row < 0)) __builtin_trap();
     out.push_back(ev);
@@ -25,8 +25,8 @@ void Drain(tui::InputParser& p, std::vector<tui::Event>& out) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   bool utf8 = data[0] & 1;
-  tui::InputParser split(utf8), whole(utf8);
-  std::vector<tui::Event> a, b;
+  screen::InputParser split(utf8), whole(utf8);
+  std::vector<screen::Event> a, b;
   std::string all;
   size_t i = 1;
   while (i < size) {

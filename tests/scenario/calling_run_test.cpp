@@ -146,7 +146,7 @@ TEST_F(CallingRunTest, AHangupEndsTheRunAtOnce) {
   select({"Bluejay", "Owl"});
   term.duringWait([] {}).hangup();
   int64_t start = clock.nowUs();
-  EXPECT_THROW(calling::CallBirds(ctx), tui::Hangup);
+  EXPECT_THROW(calling::CallBirds(ctx), screen::Hangup);
   EXPECT_LT(clock.nowUs() - start, 1'300'000) << "the run went on after the hangup";
 }
 

@@ -12,20 +12,20 @@ class ConsoleTest : public Harness {
 
 TEST_F(ConsoleTest, LoneEscAfterSilenceAndSequencesSplitAcrossReads) {
   term.bytes("\x1b").bytes("\x1b[").more("B").bytes("\x1b").more("t");
-  EXPECT_EQ(console.nextEvent().code, tui::kEsc);
-  EXPECT_EQ(console.nextEvent().code, tui::kDown);
-  EXPECT_EQ(console.nextEvent().code, tui::kAltT);
+  EXPECT_EQ(console.nextEvent().code, screen::kEsc);
+  EXPECT_EQ(console.nextEvent().code, screen::kDown);
+  EXPECT_EQ(console.nextEvent().code, screen::kAltT);
 }
 
 TEST_F(ConsoleTest, DoubleClickIsASecondPressOnTheSameCellInTime) {
   term.bytes(Click(5, 5)).bytes(Press(5, 5), 200);        // within the double-click time
   term.bytes(Click(5, 5), 1000).bytes(Press(6, 5), 100);  // late, then another cell
-  EXPECT_EQ(console.nextEvent().code, tui::kMouseDown);
-  EXPECT_EQ(console.nextEvent().code, tui::kMouseUp);
-  EXPECT_EQ(console.nextEvent().code, tui::kDoubleClick);
-  EXPECT_EQ(console.nextEvent().code, tui::kMouseDown);
-  EXPECT_EQ(console.nextEvent().code, tui::kMouseUp);
-  EXPECT_EQ(console.nextEvent().code, tui::kMouseDown);
+  EXPECT_EQ(console.nextEvent().code, screen::kMouseDown);
+  EXPECT_EQ(console.nextEvent().code, screen::kMouseUp);
+  EXPECT_EQ(console.nextEvent().code, screen::kDoubleClick);
+  EXPECT_EQ(console.nextEvent().code, screen::kMouseDown);
+  EXPECT_EQ(console.nextEvent().code, screen::kMouseUp);
+  EXPECT_EQ(console.nextEvent().code, screen::kMouseDown);
 }
 
 TEST_F(ConsoleTest, ALargerTerminalCentresTheScreenAndMouseCellsFollow) {
@@ -37,12 +37,12 @@ TEST_F(ConsoleTest, ALargerTerminalCentresTheScreenAndMouseCellsFollow) {
   EXPECT_NE(out.find("\x1b[4;11H"), std::string::npos) << "offset (10, 3)";
   // A press in the black margin is dropped; a release there is kept at the edge.
   term.bytes(Press(5, 5)).bytes(Press(11, 4)).bytes(Release(200, 2));
-  tui::Event ev = console.nextEvent();
-  EXPECT_EQ(ev.code, tui::kMouseDown);
+  screen::Event ev = console.nextEvent();
+  EXPECT_EQ(ev.code, screen::kMouseDown);
   EXPECT_EQ(ev.col, 1);
   EXPECT_EQ(ev.row, 1);
   ev = console.nextEvent();
-  EXPECT_EQ(ev.code, tui::kMouseUp);
+  EXPECT_EQ(ev.code, screen::kMouseUp);
   EXPECT_EQ(ev.col, 80);
   EXPECT_EQ(ev.row, 1);
 }
@@ -85,7 +85,7 @@ TEST_F(ConsoleTest, FlushKeyboardDiscardsTypeAheadAndHalfSequencesWithoutWaiting
   EXPECT_EQ(console.nextEvent().code, 'z');
 }
 
-TEST_F(ConsoleTest, AHangupEndsTheWait) { EXPECT_THROW(console.nextEvent(), tui::Hangup); }
+TEST_F(ConsoleTest, AHangupEndsTheWait) { EXPECT_THROW(console.nextEvent(), screen::Hangup); }
 
 TEST_F(ConsoleTest, FramesWriteOnlyWhatChanged) {
   console.render();

@@ -22,8 +22,8 @@ class DosShellTest : public Harness {
     base_ = "/tmp/warbalon-shell-" + std::to_string(getpid());
   }
   void TearDown() override { (void)!system(("rm -f " + base_ + "*").c_str()); }
-  std::vector<tui::Cell> cells() {
-    std::vector<tui::Cell> v;
+  std::vector<screen::Cell> cells() {
+    std::vector<screen::Cell> v;
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) v.push_back(screen().at(c, r));
     return v;
@@ -37,7 +37,7 @@ TEST_F(DosShellTest, AScriptThatWritesAndExitsLeavesTheScreenAsItWas) {
   std::ofstream(script) << "#!/bin/sh\necho ran in \"$(pwd)\" > " << out << "\n";
   chmod(script.c_str(), 0755);
   screen().write(10, 10, "something on the screen", 0x1E);
-  std::vector<tui::Cell> before = cells();
+  std::vector<screen::Cell> before = cells();
   term.takeOutput();
   app::ShellToDos(ctx, real, script);
   std::ifstream in(out);
@@ -74,7 +74,7 @@ TEST_F(DosShellTest, AFailedStartShowsTheDosErrorBox) {
   const Case cases[] = {{"/nonexistent/command.com", 2}, {noExec, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::vector<tui::Cell> before = cells();
+    std::vector<screen::Cell> before = cells();
     check([&] {
       int lines = c.code == 2 ? 7 : 5;
       int y1 = (25 - (lines + 4)) / 2;

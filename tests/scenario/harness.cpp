@@ -20,8 +20,8 @@ std::string Drag(int col, int row) {
 }  // namespace keys
 
 std::string HelpRecord(const std::string& title, const std::vector<std::string>& lines) {
-  uint8_t r[help::kRecordSize];
-  help::EncodeRecord({title, lines}, r);
+  uint8_t r[helpfile::kRecordSize];
+  helpfile::EncodeRecord({title, lines}, r);
   return std::string(reinterpret_cast<char*>(r), sizeof r);
 }
 
@@ -38,7 +38,7 @@ void Harness::pickAnnoyance(int n) {
 std::string Harness::text(int row, int col1, int col2) {
   std::string out;
   for (char c : screen().rowText(row, col1, col2))
-    tui::AppendUtf8(out, tui::PcToUnicode(uint8_t(c)));
+    text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
   return out;
 }
 
@@ -67,7 +67,7 @@ void Harness::prepare() {
 int Harness::runProgram() {
   try {
     return app::RunWarbalon(console, files, child);
-  } catch (const tui::Hangup&) {
+  } catch (const screen::Hangup&) {
     return -1;
   }
 }

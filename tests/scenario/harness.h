@@ -53,12 +53,12 @@ class Harness : public ::testing::Test {
   platform::FakeClock clock;
   platform::FakeTerminal term{clock};
   platform::FakeSpeaker speaker;
-  tui::Console console{term, clock, &speaker};
+  screen::Console console{term, clock, &speaker};
   platform::PosixFiles files;
   platform::FakeChildProcess child;
   ui::Context ctx{console, files, child};
 
-  tui::TextScreen& screen() { return console.screen(); }
+  screen::TextScreen& screen() { return console.screen(); }
   uint8_t ch(int col, int row) { return screen().at(col, row).ch; }
   uint8_t attr(int col, int row) { return screen().at(col, row).attr; }
   // A run of a row as it reads: UTF-8, each cell's PC character as it is shown.

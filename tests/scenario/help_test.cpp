@@ -301,7 +301,7 @@ TEST_F(HelpTest, TheBrowseListScrollsSidewaysToTheLongestLine) {
   send(Click(76, 17));  // the vertical bar's down arrow
   check([&] { EXPECT_EQ(text(11, 35, 39), "short") << "two lines fit: nothing to scroll"; });
   send(F10);
-  EXPECT_EQ(page.run(), tui::kF10);
+  EXPECT_EQ(page.run(), screen::kF10);
 }
 
 TEST_F(HelpTest, DisplayWithNoTopicsDoesNothing) {

@@ -12,7 +12,7 @@ struct Rig {
   platform::FakeClock clock;
   platform::FakeTerminal term{clock};
   platform::FakeSpeaker speaker;
-  tui::Console console{term, clock, &speaker};
+  screen::Console console{term, clock, &speaker};
   platform::FakeFiles files;
   platform::FakeChildProcess child;
 
@@ -86,7 +86,7 @@ TEST(RandomInput, NeitherCrashesNorHangs) {
       int code = -1;
       try {
         code = app::RunWarbalon(rig.console, rig.files, rig.child);
-      } catch (const tui::Hangup&) {
+      } catch (const screen::Hangup&) {
         code = -1;  // the stream ran out
       }
       ASSERT_TRUE(code == 0 || code == -1) << code;

@@ -77,7 +77,7 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
     SCOPED_TRACE(c.name);
     platform::FakeClock clk;
     platform::FakeTerminal t(clk);
-    tui::Console con(t, clk);
+    screen::Console con(t, clk);
     // Keys and clicks that must leave the window open.
     for (const std::string& k :
          {std::string("a"), F1, F10, AltT, Click(22, 4), Click(24, 4), Click(40, 10), Space, Down})
@@ -92,7 +92,7 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
       platform::PosixFiles f;
       platform::FakeChildProcess kid;
       app::RunWarbalon(con, f, kid);
-    } catch (const tui::Hangup&) {
+    } catch (const screen::Hangup&) {
     }
     EXPECT_TRUE(t.scriptDone());
   }

@@ -7,9 +7,9 @@
 namespace {
 
 std::vector<uint16_t> Codes(const std::vector<std::string>& reads, bool silenceAfter = true) {
-  tui::InputParser p;
+  screen::InputParser p;
   std::vector<uint16_t> out;
-  tui::Event ev;
+  screen::Event ev;
   for (const std::string& r : reads) {
     p.feed(r.data(), r.size());
     while (p.next(ev)) out.push_back(ev.code);
@@ -92,7 +92,7 @@ TEST(InputParser, SequencesSplitAcrossReadsAreJoined) {
   EXPECT_EQ(Codes({"\x1b", "[", "A"}), V{328});
   EXPECT_EQ(Codes({"\x1b[1", "5;5", "~"}), V{354});
   EXPECT_EQ(Codes({"\xe2\x96", "\x91"}), V{176});
-  EXPECT_EQ(Codes({"\x1b[<0;10", ";5M"}), V{tui::kMouseDown});
+  EXPECT_EQ(Codes({"\x1b[<0;10", ";5M"}), V{screen::kMouseDown});
 }
 
 TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
@@ -130,7 +130,7 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
 }
 
 TEST(InputParser, MouseInSgrAndX10Forms) {
-  tui::InputParser p;
+  screen::InputParser p;
   std::string in =
       "\x1b[<0;10;5M\x1b[<32;11;6M\x1b[<0;11;6m"  // press, drag, release
       "\x1b[<2;1;1M\x1b[<64;1;1M\x1b[<35;1;1M"    // right button, wheel up, plain motion
@@ -143,10 +143,10 @@ TEST(InputParser, MouseInSgrAndX10Forms) {
     int col, row;
   };
   const Want want[] = {
-      {tui::kMouseDown, 10, 5},      {tui::kMouseDrag, 11, 6}, {tui::kMouseUp, 11, 6},
-      {tui::kMouseOther, 1, 1},      {tui::kWheelUp, 1, 1},    {tui::kWheelDown, 3, 4},
-      {tui::kMouseDown, 9999999, 5}, {tui::kMouseDown, 11, 6}, {tui::kMouseUp, 11, 6}};
-  tui::Event ev;
+      {screen::kMouseDown, 10, 5},      {screen::kMouseDrag, 11, 6}, {screen::kMouseUp, 11, 6},
+      {screen::kMouseOther, 1, 1},      {screen::kWheelUp, 1, 1},    {screen::kWheelDown, 3, 4},
+      {screen::kMouseDown, 9999999, 5}, {screen::kMouseDown, 11, 6}, {screen::kMouseUp, 11, 6}};
+  screen::Event ev;
   for (const Want& w : want) {
     ASSERT_TRUE(p.next(ev));
     EXPECT_EQ(ev.code, w.code);
@@ -166,20 +166,20 @@ TEST(InputParser, EighthBitLettersAreAltLetters) {
     std::vector<uint16_t> codes;
   };
   const Case cases[] = {
-      {true, "\xc3\xb4", {tui::kAltT}},        // ô
-      {true, "\xc3\xb5", {tui::kAltU}},        // õ
-      {true, "\xc3\x94", {tui::kAltT}},        // Ô: Alt-Shift-T
+      {true, "\xc3\xb4", {screen::kAltT}},     // ô
+      {true, "\xc3\xb5", {screen::kAltU}},     // õ
+      {true, "\xc3\x94", {screen::kAltT}},     // Ô: Alt-Shift-T
       {true, "\xc3\xa9", {256 + 23}},          // é: Alt-I
       {true, "\xc3\xb7", {256 + 17}},          // ÷ is Alt-W
       {true, "\xc2\xb0\xc2\xa3", {248, 156}},  // ° and £ are no letters
-      {false, "\xf4\xf5", {tui::kAltT, tui::kAltU}},
+      {false, "\xf4\xf5", {screen::kAltT, screen::kAltU}},
       {false, "\xa3", {156}},
   };
   for (const Case& c : cases) {
-    tui::InputParser p(c.utf8);
+    screen::InputParser p(c.utf8);
     p.feed(c.bytes.data(), c.bytes.size());
     std::vector<uint16_t> got;
-    for (tui::Event ev; p.next(ev);) got.push_back(ev.code);
+    for (screen::Event ev; p.next(ev);) got.push_back(ev.code);
     EXPECT_EQ(got, c.codes) << testing::PrintToString(c.bytes) << (c.utf8 ? " UTF-8" : " Latin-1");
   }
 }
@@ -187,11 +187,11 @@ TEST(InputParser, EighthBitLettersAreAltLetters) {
 // A bracketed paste lasts until its end marker however far apart its pieces come; a silence
 // of the paste wait ends one whose end is lost, and keys count again.
 TEST(InputParser, APasteLastsUntilItsEndMarkerOrALongSilence) {
-  tui::InputParser p;
+  screen::InputParser p;
   std::vector<uint16_t> got;
   auto feed = [&](const std::string& s) {
     p.feed(s.data(), s.size());
-    for (tui::Event ev; p.next(ev);) got.push_back(ev.code);
+    for (screen::Event ev; p.next(ev);) got.push_back(ev.code);
   };
   feed("\x1b[200~Bluejay \rCardinal");
   EXPECT_TRUE(p.pasting());
@@ -206,7 +206,7 @@ TEST(InputParser, APasteLastsUntilItsEndMarkerOrALongSilence) {
 }
 
 TEST(InputParser, IncompleteUntilTheSequenceEnds) {
-  tui::InputParser p;
+  screen::InputParser p;
   p.feed("\x1b[1;5", 5);
   EXPECT_TRUE(p.incomplete());
   p.feed("H", 1);

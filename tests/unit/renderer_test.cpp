@@ -10,14 +10,14 @@ using platform::ColourMode;
 
 namespace {
 
-std::string Frame(tui::Renderer& r, const tui::TextScreen& s, int cols = 80, int rows = 25) {
+std::string Frame(screen::Renderer& r, const screen::TextScreen& s, int cols = 80, int rows = 25) {
   return r.frame(s, {cols, rows});
 }
 
 TEST(Renderer, AOneLineChangeStaysSmall) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   s.fill(176, 29);
-  tui::Renderer r({ColourMode::Xterm256, true});
+  screen::Renderer r({ColourMode::Xterm256, true});
   std::string full = Frame(r, s);
   EXPECT_GT(full.size(), 2000u * 3);
   s.write(13, 25, "Select Birds to call.", 112);
@@ -44,14 +44,14 @@ TEST(Renderer, ColourModes) {
       {ColourMode::Ansi8, 0x1E, "\x1b[0;1;33;44m"},
       {ColourMode::Ansi8, 0x07, "\x1b[0;37;40m"},
   };
-  for (const Case& c : cases) EXPECT_EQ(tui::Renderer::sgr(c.attr, c.mode), c.want);
+  for (const Case& c : cases) EXPECT_EQ(screen::Renderer::sgr(c.attr, c.mode), c.want);
 }
 
 TEST(Renderer, ControlCodesNeverReachTheTerminal) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   for (int c = 0; c < 256; ++c) s.put(1 + c % 80, 1 + c / 80, uint8_t(c), 0x17);
   for (bool utf8 : {true, false}) {
-    tui::Renderer r({ColourMode::Ansi16, utf8});
+    screen::Renderer r({ColourMode::Ansi16, utf8});
     std::string out = Frame(r, s);
     // Outside escape sequences no byte is a C0 control or DEL.
     for (size_t i = 0; i < out.size(); ++i) {
@@ -71,12 +71,12 @@ TEST(Renderer, ControlCodesNeverReachTheTerminal) {
 }
 
 TEST(Renderer, NarrowTerminalsDrawBoxesWithDecLineDrawing) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   s.write(1, 1,
           "\xda\xc4\xbf"
           "A",
           0x07);
-  tui::Renderer r({ColourMode::Ansi16, false});
+  screen::Renderer r({ColourMode::Ansi16, false});
   std::string out = Frame(r, s);
   EXPECT_NE(out.find("\x1b(0lqk\x1b(BA"), std::string::npos);
 }
@@ -96,17 +96,17 @@ TEST(Renderer, NarrowTerminalsKeepTheShapesOfBlocksAndShades) {
       {'A', "A"},
   };
   for (const Case& c : cases) {
-    tui::TextScreen s;
+    screen::TextScreen s;
     s.fill(' ', 0x1A);
-    tui::Renderer r({ColourMode::Ansi16, false});
+    screen::Renderer r({ColourMode::Ansi16, false});
     Frame(r, s);
     s.put(5, 5, c.ch, 0x1A);
     std::string out = Frame(r, s);
     EXPECT_EQ(out, std::string("\x1b[5;5H") + c.want) << int(c.ch);
   }
   // Reverse video is taken back for the next cell, and a colour change keeps it right.
-  tui::TextScreen s;
-  tui::Renderer r({ColourMode::Ansi16, false});
+  screen::TextScreen s;
+  screen::Renderer r({ColourMode::Ansi16, false});
   Frame(r, s);
   s.write(1, 1,
           "\xdb"
@@ -116,19 +116,19 @@ TEST(Renderer, NarrowTerminalsKeepTheShapesOfBlocksAndShades) {
 }
 
 TEST(Renderer, WithoutColourEraseBlackBlanksAreWritten) {
-  tui::TextScreen s;  // all black blanks
+  screen::TextScreen s;  // all black blanks
   s.put(1, 1, 'X', 0x1F);
-  tui::Renderer bce({ColourMode::Ansi16, true, true});
-  tui::Renderer noBce({ColourMode::Ansi16, true, false});
+  screen::Renderer bce({ColourMode::Ansi16, true, true});
+  screen::Renderer noBce({ColourMode::Ansi16, true, false});
   std::string a = Frame(bce, s), b = Frame(noBce, s);
   EXPECT_LT(a.size(), 100u) << "the clear paints the black";
   EXPECT_GT(b.size(), a.size() + 1999) << "every cell written";
 }
 
 TEST(Renderer, PlacesTheScreenCentredAndExplainsATooSmallTerminal) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   s.put(1, 1, 'X', 0x1F);
-  tui::Renderer r({ColourMode::Ansi16, true});
+  screen::Renderer r({ColourMode::Ansi16, true});
   r.setProgramName("Warbalon");
   EXPECT_NE(Frame(r, s, 120, 40).find("\x1b[8;21H"), std::string::npos);
   std::string small = Frame(r, s, 79, 25);
@@ -153,8 +153,8 @@ TEST(Renderer, TheTooSmallNoticeIsCutToFitNeverScrolled) {
       {79, 25, {"Warbalon needs a terminal of at least 80 x 25; this one is 79 x 25."}},
   };
   for (const auto& c : cases) {
-    tui::TextScreen s;
-    tui::Renderer r({ColourMode::Ansi16, true});
+    screen::TextScreen s;
+    screen::Renderer r({ColourMode::Ansi16, true});
     r.setProgramName("Warbalon");
     std::string out = Frame(r, s, c.cols, c.rows);
     const std::string clear = "\x1b[2J";
@@ -180,13 +180,13 @@ namespace {
 // them: the changed cells' glyphs, a cursor placement for each run of them (for a later run on
 // the same row the shorter of a skip and the cells between again), and an SGR of 256 colours
 // where the colour changes along the way.
-size_t FewestBytes(const tui::TextScreen& a, const tui::TextScreen& b, int& pen) {
+size_t FewestBytes(const screen::TextScreen& a, const screen::TextScreen& b, int& pen) {
   size_t bytes = 0;
-  for (int r = 1; r <= tui::kScreenRows; ++r) {
+  for (int r = 1; r <= screen::kScreenRows; ++r) {
     int lastEnd = -1;
     bool inRun = false;
-    for (int c = 1; c <= tui::kScreenCols; ++c) {
-      const tui::Cell &x = a.at(c, r), &y = b.at(c, r);
+    for (int c = 1; c <= screen::kScreenCols; ++c) {
+      const screen::Cell &x = a.at(c, r), &y = b.at(c, r);
       if (x == y) {
         inRun = false;
         continue;
@@ -202,7 +202,7 @@ size_t FewestBytes(const tui::TextScreen& a, const tui::TextScreen& b, int& pen)
         bytes += pen < 0 || ((y.attr ^ pen) & 0x0F && (y.attr ^ pen) & 0x70) ? 22 : 11;
       pen = y.attr;
       std::string glyph;
-      tui::AppendUtf8(glyph, tui::PcToUnicode(y.ch));
+      text::AppendUtf8(glyph, text::PcToUnicode(y.ch));
       bytes += glyph.size();
     }
   }
@@ -211,17 +211,17 @@ size_t FewestBytes(const tui::TextScreen& a, const tui::TextScreen& b, int& pen)
 
 TEST(Renderer, AMenuMoveCostsLittleMoreThanTheFewestBytes) {
   // The main menu over the desktop, its bar moving down a line at a time.
-  tui::TextScreen s;
+  screen::TextScreen s;
   s.fill(176, 29);
   for (int r = 5; r <= 16; ++r) s.write(5, r, std::string(24, ' '), 11);
   const char* lines[] = {"Configure Warbalon", "Select Bird(s)", "Warbalon!", "DOS Shell"};
   for (int i = 0; i < 4; ++i) s.write(8, 7 + 2 * i, lines[i], 9);
   s.write(8, 7, lines[0], 112);
-  tui::Renderer r({ColourMode::Xterm256, true});
+  screen::Renderer r({ColourMode::Xterm256, true});
   Frame(r, s);
   int pen = -1;
   for (int i = 0; i < 3; ++i) {
-    tui::TextScreen before = s;
+    screen::TextScreen before = s;
     s.write(8, 7 + 2 * i, lines[i], 9);
     s.write(8, 9 + 2 * i, lines[i + 1], 112);
     size_t changed = std::string(lines[i]).size() + std::string(lines[i + 1]).size();

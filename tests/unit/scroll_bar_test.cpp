@@ -6,14 +6,14 @@
 
 namespace {
 
-using tui::Event;
+using screen::Event;
 using tui::ScrollBar;
 
 // A vertical bar in column 40 from row 5 to row 14: arrows at 5 and 14, a track of 8 cells.
 ScrollBar Bar() { return {true, 40, 5, 14, false}; }
 
 TEST(ScrollBar, DrawsArrowsTrackAndThumb) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   ScrollBar bar = Bar();
   bar.draw(s, 50, 100, 0x1F);
   std::string col;
@@ -41,21 +41,21 @@ TEST(ScrollBar, PressesStepOrJumpAndADragFollowsUntilRelease) {
   for (const Case& c : cases) {
     ScrollBar bar = Bar();
     int64_t pos = -1;
-    EXPECT_EQ(bar.press({tui::kMouseDown, 40, c.row}, 100, pos), c.hit) << c.row;
+    EXPECT_EQ(bar.press({screen::kMouseDown, 40, c.row}, 100, pos), c.hit) << c.row;
     EXPECT_EQ(pos, c.pos) << c.row;
     EXPECT_EQ(bar.dragging, c.hit == ScrollBar::Hit::Place);
   }
   ScrollBar bar = Bar();
   int64_t pos = 0;
-  EXPECT_EQ(bar.press({tui::kMouseDown, 41, 9}, 100, pos), ScrollBar::Hit::None) << "beside it";
-  bar.press({tui::kMouseDown, 40, 6}, 100, pos);
-  EXPECT_TRUE(bar.follow({tui::kMouseDrag, 55, 13}, 100, pos)) << "the column does not matter";
+  EXPECT_EQ(bar.press({screen::kMouseDown, 41, 9}, 100, pos), ScrollBar::Hit::None) << "beside it";
+  bar.press({screen::kMouseDown, 40, 6}, 100, pos);
+  EXPECT_TRUE(bar.follow({screen::kMouseDrag, 55, 13}, 100, pos)) << "the column does not matter";
   EXPECT_EQ(pos, 100);
-  EXPECT_TRUE(bar.follow({tui::kMouseDrag, 40, 1}, 100, pos)) << "above the bar: its start";
+  EXPECT_TRUE(bar.follow({screen::kMouseDrag, 40, 1}, 100, pos)) << "above the bar: its start";
   EXPECT_EQ(pos, 0);
-  EXPECT_FALSE(bar.follow({tui::kMouseUp, 40, 9}, 100, pos));
+  EXPECT_FALSE(bar.follow({screen::kMouseUp, 40, 9}, 100, pos));
   EXPECT_FALSE(bar.dragging);
-  EXPECT_FALSE(bar.follow({tui::kMouseDrag, 40, 9}, 100, pos)) << "no press, no drag";
+  EXPECT_FALSE(bar.follow({screen::kMouseDrag, 40, 9}, 100, pos)) << "no press, no drag";
 }
 
 }  // namespace

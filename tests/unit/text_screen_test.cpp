@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(TextScreen, WritesClipAtTheEdgesAndCharsOnlyKeepColours) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   s.write(79, 1, "abc", 0x1F);
   EXPECT_EQ(s.rowText(1, 79, 80), "ab");
   s.writeChars(79, 1, "Z");
@@ -14,12 +14,12 @@ TEST(TextScreen, WritesClipAtTheEdgesAndCharsOnlyKeepColours) {
 }
 
 TEST(TextScreen, CentredWritesAndSavedBlocks) {
-  tui::TextScreen s;
+  screen::TextScreen s;
   s.writeCentred(2, 1, 52, "(3 out of 7)", 26);
   EXPECT_EQ(s.at(1 + (52 - 12) / 2, 2).ch, '(');
   s.writeCentred(3, 5, 7, "toolong", 7);
   EXPECT_EQ(s.at(5, 3).ch, 't');
-  tui::CellBlock b = s.save(1, 2, 80, 3);
+  screen::CellBlock b = s.save(1, 2, 80, 3);
   s.fill('#', 0);
   s.restore(b);
   EXPECT_EQ(s.at(21, 2).ch, '(');
