@@ -8,7 +8,7 @@ void ShowAnnoyWare(ui::Context& ctx) {
   ctx.ReseedFromClock();
   {
     tui::MessageBox box(ctx.console, 1, " AnnoyWare!!! ");
-    box.window().setCloseIcon(false);
+    box.setCloseIcon(false);
     box.addLine("");
     for (const char* line :
          {"Looks like you were silly enough to have", "the Annoy option turned ON.  Silly you.",

@@ -9,7 +9,7 @@ namespace annoy {
 void AnnoyingFileList(ui::Context& ctx) {
   {
     tui::MessageBox box(ctx.console, 1, " Annoying File List ");
-    box.window().setColours(ui::AnnoyPalette);
+    box.setColours(ui::AnnoyPalette);
     box.addLine("");
     for (const char* line :
          {"As soon as you select OK, an annoying", "file list of the current directory will",

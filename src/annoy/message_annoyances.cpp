@@ -13,8 +13,8 @@ namespace {
 void ShowAnnoyingBox(ui::Context& ctx, const char* title, int width,
                      std::initializer_list<const char*> lines) {
   tui::MessageBox box(ctx.console, 1, title);
-  box.window().setColours(ui::AnnoyPalette);
-  box.window().setCloseIcon(false);
+  box.setColours(ui::AnnoyPalette);
+  box.setCloseIcon(false);
   box.addLine("");
   for (const char* line : lines) box.addLine(*line ? ui::PadCentre(line, width) : "");
   box.addLine("");

@@ -9,19 +9,20 @@
 namespace annoy {
 namespace {
 
-constexpr uint16_t kGoOn = 9;
-constexpr uint16_t kChickenOut = 4;
+constexpr tui::FormCode kThanks = tui::FormCode::Finished;
+constexpr tui::FormCode kGoOn = tui::EndCode(9);
+constexpr tui::FormCode kChickenOut = tui::FormCode::Escaped;
 
 struct Choice {
   const char* text;
-  uint16_t code;
+  tui::FormCode code;
 };
 
-uint16_t Ask(ui::Context& ctx, std::initializer_list<const char*> lines,
-             std::initializer_list<Choice> buttons) {
+tui::FormCode Ask(ui::Context& ctx, std::initializer_list<const char*> lines,
+                  std::initializer_list<Choice> buttons) {
   tui::PromptBox box(ctx.console, 1, " Super Long Delay ");
-  box.window().setColours(ui::AnnoyPalette);
-  box.window().setCloseIcon(false);
+  box.setColours(ui::AnnoyPalette);
+  box.setCloseIcon(false);
   box.addLine("");
   for (const char* line : lines) box.addLine(ui::PadCentre(line, 44));
   box.addLine("");
@@ -37,8 +38,8 @@ void SuperLongDelay(ui::Context& ctx) {
   Ask(ctx,
       {"This is going to be a REALLY long", "delay.  We just thought we'd warn",
        "you about it.  That's the type of", "folks we are: friendly."},
-      {{" Gee, Thanks ", 3}, {" Gee, Thanks ", 3}, {" Gee, Thanks ", 3}});
-  uint16_t last =
+      {{" Gee, Thanks ", kThanks}, {" Gee, Thanks ", kThanks}, {" Gee, Thanks ", kThanks}});
+  tui::FormCode last =
       Ask(ctx,
           {"On second thought, if we really", "were the friendly folks that we",
            "claimed to be, we would give you", "the chance to escape this terrible",

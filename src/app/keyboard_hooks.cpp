@@ -30,8 +30,8 @@ std::string TimeText(int hour, int minute, int second) {
   return buf;
 }
 
-uint8_t TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t&, uint8_t&, uint16_t&) {
-  if (key != screen::kAltT) return 0;
+tui::FormCode TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t&, uint8_t&, uint16_t&) {
+  if (key != screen::kAltT) return tui::FormCode::None;
   platform::TimeOfDay t = ctx.console.clock().timeOfDay();
   tui::MessageBox box(ctx.console, 1, " QuilloraxTime ");
   const std::string indent(16, ' ');
@@ -48,7 +48,7 @@ uint8_t TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t&, uint8_t&, uint16_
   box.addLine("");
   box.show();
   key = 0;
-  return 0;
+  return tui::FormCode::None;
 }
 
 }  // namespace app

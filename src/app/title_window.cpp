@@ -24,7 +24,7 @@ class TitleView : public tui::View {
   tui::Window* frame() override { return &w_; }
   tui::Verdict onEvent(const screen::Event& ev) override {
     if (ev.code == screen::kEnter || ev.code == screen::kEsc) return tui::Verdict::done(ev.code);
-    return tui::Verdict::ignored();
+    return tui::Verdict::carryOn();
   }
 
  private:

@@ -12,9 +12,8 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   ctx.look.setFormColours(tui::kFormFields, 112, 112, fields[2], fields[3]);
   ctx.look.setFormColours(tui::kFormChoices, 31, 31, 26, 26);
 
-  tui::PushButton ok("   OK   ", tui::kActFinished, 10, 14);
-  tui::PushButton cancel(" Cancel ", tui::kActEscaped, 22, 14);
-  tui::ControlKeysItem keys;
+  tui::PushButton ok("   OK   ", tui::FormCode::Finished, 10, 14);
+  tui::PushButton cancel(" Cancel ", tui::FormCode::Escaped, 22, 14);
   tui::IntegerField duration(24, 4, 2, 5, 30);
   duration.setLabel("Call Duration:", 9, 4);
   duration.setValue(ctx.settings.callDuration);
@@ -35,15 +34,15 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   tui::Form form(ctx.console, ctx.look);
   form.window().set({20, 3, 60, 20, 1, " Set Options ", {31, 23, 26, 26}, false});
   for (tui::FormItem* item :
-       std::initializer_list<tui::FormItem*>{&keys, &duration, &annoy, &invisible, &ok, &cancel})
+       std::initializer_list<tui::FormItem*>{&duration, &annoy, &invisible, &ok, &cancel})
     form.add(item);
   form.draw();
   form.setKeyHook(std::move(keyHook));
-  uint8_t code;
+  tui::FormCode code;
   do {
     code = form.run();
-  } while (code != tui::kActFinished && code != tui::kActEscaped);
-  if (code == tui::kActFinished) {
+  } while (code != tui::FormCode::Finished && code != tui::FormCode::Escaped);
+  if (code == tui::FormCode::Finished) {
     ctx.settings.callDuration = uint8_t(duration.value());
     ctx.settings.annoyOn = annoy.selected() == 0 ? 1 : 0;
     ctx.settings.invisibleWindowsOn = invisible.selected() == 0 ? 1 : 0;

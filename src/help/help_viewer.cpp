@@ -19,6 +19,10 @@ struct PortraitWrite {
   std::string text;
 };
 
+// How the viewer's form ends, besides Exit or F10 (Finished) and Esc (Escaped).
+constexpr tui::FormCode kDisplay = tui::EndCode(9);
+constexpr tui::FormCode kAbout = tui::EndCode(10);
+
 std::string Rep(int ch, int n) { return std::string(size_t(n), char(ch)); }
 
 // Hrodmar, the god of help, in shade blocks; later writes cover earlier ones.
@@ -50,7 +54,7 @@ const PortraitWrite HelpPortrait[] = {
 
 void ShowHelpAbout(ui::Context& ctx) {
   tui::MessageBox box(ctx.console, 1, " About Hrodmar ");
-  box.window().setColours({112, 112, 112, 122});
+  box.setColours({112, 112, 112, 122});
   for (const char* line : {"", "", "Hrodmar - The Deus Ex Machina", "Version 1.2", "",
                            "Quillorax's Bitchin' Help Utility", "(c) 1991-92 Quillorax Softworks",
                            "Shareware: register for $15!", "", ""})
@@ -81,27 +85,28 @@ void RunHelpViewer(ui::Context& ctx) {
   ctx.look.setFormColours(tui::kFormLists, 15, 14, 10, 5);
   if (!LoadTopicTitles(ctx, titles)) return;
 
-  tui::PushButton display("   Display   ", 9, 7, 14);
-  tui::PushButton about("    About    ", 10, 23, 14);
-  tui::PushButton exit("    Exit     ", tui::kActFinished, 40, 14);
-  tui::ControlKeysItem keys;
+  tui::PushButton display("   Display   ", kDisplay, 7, 14);
+  tui::PushButton about("    About    ", kAbout, 23, 14);
+  tui::PushButton exit("    Exit     ", tui::FormCode::Finished, 40, 14);
   tui::ListField topics(30, 3, 20, 8, "      Topics     ", titles);
 
   tui::Form form(ctx.console, ctx.look);
   tui::Window& w = form.window();
   w.set({10, 3, 70, 20, 1, " HELP FROM THE DEUS EX MACHINA ", {111, 103, 111, 106}, false});
   for (tui::FormItem* item :
-       std::initializer_list<tui::FormItem*>{&keys, &topics, &display, &about, &exit})
+       std::initializer_list<tui::FormItem*>{&topics, &display, &about, &exit})
     form.add(item);
   form.draw();
   for (const PortraitWrite& p : HelpPortrait) w.write(p.col, p.row, p.text, p.attr);
-  uint8_t code;
+  tui::FormCode code;
   do {
     code = form.run();
     // Display with no topics at all does nothing: there is no topic to read.
-    if (code == 9 && titles.count() > 0) ShowTopicPage(ctx, titles, uint8_t(topics.current()));
-    if (code == 10) ShowHelpAbout(ctx);
-  } while (code != tui::kActFinished);
+    if (code == kDisplay && titles.count() > 0)
+      ShowTopicPage(ctx, titles, uint8_t(topics.current()));
+    if (code == kAbout) ShowHelpAbout(ctx);
+    // Esc ends a run of the form but not the viewer.
+  } while (code != tui::FormCode::Finished);
 }
 
 }  // namespace help

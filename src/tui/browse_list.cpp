@@ -59,11 +59,11 @@ Verdict BrowseList::onEvent(const screen::Event& event) {
   int64_t pos = 0;
   if (vbar_.follow(ev, maxTop(), pos)) {
     scrollTo(int32_t(pos), left_);
-    return Verdict::used();
+    return Verdict::carryOn();
   }
   if (hbar_.follow(ev, maxLeft(), pos)) {
     scrollTo(top_, int(pos));
-    return Verdict::used();
+    return Verdict::carryOn();
   }
   switch (ev.code) {
     case screen::kEsc:
@@ -102,39 +102,39 @@ Verdict BrowseList::onEvent(const screen::Event& event) {
     case screen::kMouseDown:
     case screen::kDoubleClick:
       // The scroll bars: arrows step, the track jumps.
-      if (!window_.frame()) return Verdict::ignored();
+      if (!window_.frame()) return Verdict::carryOn();
       placeScrollBars();
       switch (vbar_.press(ev, maxTop(), pos)) {
         case ScrollBar::Hit::Back:
           scrollTo(top_ - 1, left_);
-          return Verdict::used();
+          return Verdict::carryOn();
         case ScrollBar::Hit::Forward:
           scrollTo(top_ + 1, left_);
-          return Verdict::used();
+          return Verdict::carryOn();
         case ScrollBar::Hit::Place:
           scrollTo(int32_t(pos), left_);
-          return Verdict::used();
+          return Verdict::carryOn();
         case ScrollBar::Hit::None:
           break;
       }
       switch (hbar_.press(ev, maxLeft(), pos)) {
         case ScrollBar::Hit::Back:
           scrollTo(top_, left_ - 1);
-          return Verdict::used();
+          return Verdict::carryOn();
         case ScrollBar::Hit::Forward:
           scrollTo(top_, left_ + 1);
-          return Verdict::used();
+          return Verdict::carryOn();
         case ScrollBar::Hit::Place:
           scrollTo(top_, int(pos));
-          return Verdict::used();
+          return Verdict::carryOn();
         case ScrollBar::Hit::None:
           break;
       }
-      return Verdict::ignored();
+      return Verdict::carryOn();
     default:
-      return Verdict::ignored();
+      return Verdict::carryOn();
   }
-  return Verdict::used();
+  return Verdict::carryOn();
 }
 
 }  // namespace tui

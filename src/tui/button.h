@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "tui/form_code.h"
 #include "tui/look.h"
 #include "tui/window.h"
 
 namespace tui {
 
 struct Button {
-  std::string text;  // e.g. "  ~O~K  "
-  uint16_t code = 0;
-  int col = 1, row = 1;  // interior position of its first character
+  std::string text;                // e.g. "  ~O~K  "
+  FormCode code = FormCode::None;  // what choosing it ends the form with
+  int col = 1, row = 1;            // interior position of its first character
 
   // The text as shown, without the tildes, and the hotkey letter (0 for none).
   std::string shown() const;

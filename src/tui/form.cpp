@@ -5,34 +5,18 @@
 
 namespace tui {
 
-uint8_t ControlKeysItem::hotKey(uint16_t key) const {
-  switch (key) {
-    case screen::kF10:
-      return kActFinished;
-    case screen::kTab:
-      return kActNext;
-    case screen::kShiftTab:
-      return kActPrevious;
-    case screen::kEsc:
-      return kActEscaped;
-    default:
-      return kActNone;
-  }
+FormCode PushButton::key(Form&, screen::Event& ev) {
+  return ev.code == screen::kEnter ? button_.code : FormCode::None;
 }
 
-uint8_t PushButton::key(Form&, screen::Event& ev) {
-  return ev.code == screen::kEnter ? uint8_t(button_.code) : uint8_t(kActNone);
+FormCode PushButton::hotKey(uint16_t key) const {
+  return letterChooses_ && IsHotkey(button_.hotkey(), key) ? button_.code : FormCode::None;
 }
 
-uint8_t PushButton::hotKey(uint16_t key) const {
-  return letterChooses_ && IsHotkey(button_.hotkey(), key) ? uint8_t(button_.code)
-                                                           : uint8_t(kActNone);
-}
-
-uint8_t FormItem::moveKey(Form& form, uint16_t key, const std::function<bool(uint16_t)>& act) {
-  if (key == screen::kEnter) return kActNext;
+FormCode FormItem::moveKey(Form& form, uint16_t key, const std::function<bool(uint16_t)>& act) {
+  if (key == screen::kEnter) return FormCode::Next;
   if (act(key)) draw(form.window(), form.look(), true);
-  return kActNone;
+  return FormCode::None;
 }
 
 void TextLines::draw(Window& w, const Look&, bool) {
@@ -76,7 +60,7 @@ void Form::moveFocus(int to) {
   showHelp(item, true);
 }
 
-uint8_t Form::run() {
+bool Form::start() {
   if (!window_.isOpen()) draw();
   if (focus_ < 0) {
     for (size_t i = 0; i < items_.size(); ++i)
@@ -85,61 +69,83 @@ uint8_t Form::run() {
         break;
       }
   }
-  if (focus_ < 0) return kActEscaped;
+  return focus_ >= 0;
+}
+
+FormCode Form::run() {
+  if (!start()) return FormCode::Escaped;
   redraw();
   showHelp(focused(), true);
-  return uint8_t(runModal());
+  return FormCode(runModal());
 }
 
 // Window frame events never reach the items.
-Verdict Form::onClosed() { return closedCode_ ? Verdict::done(closedCode_) : Verdict::used(); }
+Verdict Form::onClosed() {
+  return closedCode_ != FormCode::None ? Verdict::done(uint16_t(closedCode_)) : Verdict::carryOn();
+}
+
+FormCode Form::controlKey(uint16_t key) const {
+  if (key == screen::kEsc) return FormCode::Escaped;
+  if (controlKeys_ == ControlKeys::EscOnly) return FormCode::None;
+  switch (key) {
+    case screen::kF10:
+      return FormCode::Finished;
+    case screen::kTab:
+      return FormCode::Next;
+    case screen::kShiftTab:
+      return FormCode::Previous;
+    default:
+      return FormCode::None;
+  }
+}
+
+Verdict Form::follow(FormCode code) {
+  if (EndsForm(code)) return Verdict::done(uint16_t(code));
+  if (code == FormCode::Redraw) redraw();
+  if ((code == FormCode::Next || code == FormCode::Previous) && focused()->canLeave(*this))
+    moveFocus(step(code == FormCode::Next ? 1 : -1));
+  return Verdict::carryOn();
+}
 
 Verdict Form::onEvent(const screen::Event& event) {
   screen::Event ev = event;
   if (keyHook_) {
     uint8_t col = uint8_t(ev.col), row = uint8_t(ev.row);
     uint16_t id = focused()->id;
-    uint8_t a = keyHook_(ev.code, col, row, id);
-    if (EndsForm(a)) return Verdict::done(a);
-    if (a == kActRedraw) redraw();
+    FormCode a = keyHook_(ev.code, col, row, id);
+    if (EndsForm(a)) return Verdict::done(uint16_t(a));
+    if (a == FormCode::Redraw) redraw();
   }
-  if (ev.code == screen::kNoKey) return Verdict::ignored();
-  if (helpHook_ && ev.code == helpKey_) {
-    helpHook_(focused()->id);
-    return Verdict::used();
+  if (ev.code == screen::kNoKey) return Verdict::carryOn();
+  // The form's own keys, then the hot keys of its items: Esc at once; the others only once the
+  // focused item lets go.
+  FormCode hot = controlKey(ev.code);
+  for (FormItem* item : items_) {
+    if (hot != FormCode::None) break;
+    hot = item->hotKey(ev.code);
   }
-  // A hot key of an item: Esc at once; the others only once the focused item lets go.
-  uint8_t hot = kActNone;
-  for (FormItem* item : items_)
-    if ((hot = item->hotKey(ev.code)) != kActNone) break;
-  if (hot == kActEscaped) return Verdict::done(hot);
-  if (hot != kActNone) {
-    if (!focused()->canLeave(*this)) return Verdict::used();
-    if (EndsForm(hot)) return Verdict::done(hot);
-    if (hot == kActNext || hot == kActPrevious) moveFocus(step(hot == kActNext ? 1 : -1));
-    return Verdict::used();
+  if (hot == FormCode::Escaped) return Verdict::done(uint16_t(hot));
+  if (hot != FormCode::None) {
+    if (!focused()->canLeave(*this)) return Verdict::carryOn();
+    if (EndsForm(hot)) return Verdict::done(uint16_t(hot));
+    if (hot == FormCode::Next || hot == FormCode::Previous)
+      moveFocus(step(hot == FormCode::Next ? 1 : -1));
+    return Verdict::carryOn();
   }
-  uint8_t a = kActNone;
   bool wheel = ev.code == screen::kWheelUp || ev.code == screen::kWheelDown;
   if (ev.code == screen::kMouseDown || ev.code == screen::kDoubleClick || wheel) {
     int target = -1;
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);
     // The wheel turns the item under the pointer, else the focused one.
-    if (target < 0 && !wheel) return Verdict::ignored();
+    if (target < 0 && !wheel) return Verdict::carryOn();
     if (target >= 0 && target != focus_) {
-      if (!focused()->canLeave(*this)) return Verdict::used();
+      if (!focused()->canLeave(*this)) return Verdict::carryOn();
       moveFocus(target);
     }
-    a = wheel ? focused()->key(*this, ev) : focused()->click(*this, ev);
-  } else {
-    a = focused()->key(*this, ev);
+    return follow(wheel ? focused()->key(*this, ev) : focused()->click(*this, ev));
   }
-  if (EndsForm(a)) return Verdict::done(a);
-  if (a == kActRedraw) redraw();
-  if ((a == kActNext || a == kActPrevious) && focused()->canLeave(*this))
-    moveFocus(step(a == kActNext ? 1 : -1));
-  return Verdict::used();
+  return follow(focused()->key(*this, ev));
 }
 
 }  // namespace tui

@@ -42,7 +42,7 @@ bool IntegerField::hit(const Window& w, int col, int row) const {
          col < lc + int(label_.size());
 }
 
-uint8_t IntegerField::key(Form& form, screen::Event& ev) {
+FormCode IntegerField::key(Form& form, screen::Event& ev) {
   uint16_t k = ev.code;
   bool printable = k >= 32 && k < 256;
   if (printable) {
@@ -59,7 +59,7 @@ uint8_t IntegerField::key(Form& form, screen::Event& ev) {
       ok = (next[i] >= '0' && next[i] <= '9') || (next[i] == '+' && i == 0);
     if (!ok) {
       form.console().beep();
-      return kActNone;
+      return FormCode::None;
     }
     text_ = next;
     cursor_ = at + 1;
@@ -88,11 +88,11 @@ uint8_t IntegerField::key(Form& form, screen::Event& ev) {
         if (cursor_ < int(text_.size())) text_.erase(size_t(cursor_), 1);
         break;
       default:
-        return kActNone;
+        return FormCode::None;
     }
   }
   draw(form.window(), form.look(), true);
-  return kActNone;
+  return FormCode::None;
 }
 
 bool IntegerField::canLeave(Form& form) {

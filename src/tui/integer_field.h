@@ -21,9 +21,9 @@ class IntegerField : public FormItem {
   const std::string& text() const { return text_; }
 
   void draw(Window& w, const Look& look, bool focused) override;
-  uint8_t key(Form& form, screen::Event& ev) override;
+  FormCode key(Form& form, screen::Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
-  uint8_t click(Form&, const screen::Event&) override { return kActNone; }
+  FormCode click(Form&, const screen::Event&) override { return FormCode::None; }
   bool canLeave(Form& form) override;
   void enter() override;
 

@@ -59,14 +59,14 @@ void ListField::placeBar(const Window& w) {
 
 bool ListField::barInUse() const { return list_.count() >= visible(); }
 
-uint8_t ListField::key(Form& form, screen::Event& ev) {
+FormCode ListField::key(Form& form, screen::Event& ev) {
   ev.code = screen::WheelAsArrow(ev.code);
   int32_t n = list_.count();
   int64_t pos = 0;
   if (bar_.follow(ev, n - 1, pos)) {
     moveTo(int32_t(pos));
     draw(form.window(), form.look(), true);
-    return kActNone;
+    return FormCode::None;
   }
   return moveKey(form, ev.code, [&](uint16_t k) {
     int32_t to = k == screen::kUp                            ? cur_ - 1
@@ -86,10 +86,10 @@ bool ListField::hit(const Window& w, int col, int row) const {
   return w.holds(col, row, col_, row_, col_ + width_ - 1, row_ + height_ - 1);
 }
 
-uint8_t ListField::click(Form& form, const screen::Event& ev) {
+FormCode ListField::click(Form& form, const screen::Event& ev) {
   Window& w = form.window();
   int c = ev.col - w.left() + 1, r = ev.row - w.top() + 1 - (row_ + 2);
-  if (r < 0 || r >= visible()) return kActNone;
+  if (r < 0 || r >= visible()) return FormCode::None;
   int right = col_ + width_ - 1;
   placeBar(w);
   int64_t pos = 0;
@@ -104,11 +104,11 @@ uint8_t ListField::click(Form& form, const screen::Event& ev) {
     moveTo(first_ + r);
     if (ev.code == screen::kDoubleClick) {
       draw(w, form.look(), true);
-      return kActNext;
+      return FormCode::Next;
     }
   }
   draw(w, form.look(), true);
-  return kActNone;
+  return FormCode::None;
 }
 
 }  // namespace tui

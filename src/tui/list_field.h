@@ -17,9 +17,9 @@ class ListField : public FormItem {
   int32_t current() const { return cur_ + 1; }  // from 1; 0 when empty
 
   void draw(Window& w, const Look& look, bool focused) override;
-  uint8_t key(Form& form, screen::Event& ev) override;
+  FormCode key(Form& form, screen::Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
-  uint8_t click(Form& form, const screen::Event& ev) override;
+  FormCode click(Form& form, const screen::Event& ev) override;
 
  private:
   int visible() const { return height_ - 3; }

@@ -7,19 +7,17 @@
 namespace tui {
 
 MessageBox::MessageBox(screen::Console& console, int frame, std::string title)
-    : console_(console), form_(console) {
-  window().setFrame(frame);
-  window().setTitle(std::move(title));
-  buttons_.push_back({"  ~O~K  ", kFinished});
+    : console_(console), frame_(frame), title_(std::move(title)) {
+  buttons_.push_back({"  ~O~K  ", FormCode::Finished});
 }
 
 PromptBox::PromptBox(screen::Console& console, int frame, std::string title)
     : MessageBox(console, frame, std::move(title)) {
   prompt_ = true;
-  buttons_ = {{"  ~O~K  ", kFinished}, {" ~C~ancel ", kEscaped}};
+  buttons_ = {{"  ~O~K  ", FormCode::Finished}, {" ~C~ancel ", FormCode::Escaped}};
 }
 
-void PromptBox::setButton(int n, std::string text, uint16_t code) {
+void PromptBox::setButton(int n, std::string text, FormCode code) {
   if (n < 1 || n > 3) return;
   if (size_t(n) > buttons_.size()) buttons_.resize(size_t(n));
   buttons_[size_t(n - 1)].text = std::move(text);
@@ -29,20 +27,20 @@ void PromptBox::setButton(int n, std::string text, uint16_t code) {
 int MessageBox::textWidth() const {
   size_t w = 12;
   for (const std::string& l : lines_) w = std::max(w, l.size());
-  w = std::max(w, window().title().size() + 10);
+  w = std::max(w, title_.size() + 10);
   if (w > size_t(screen::kScreenCols)) w = size_t(screen::kScreenCols - 4);
   if (prompt_) {
     // The buttons' rule is about the whole box, frame included.
     size_t total = 0;
     for (const Button& b : buttons_) total += size_t(b.width());
-    size_t frame = window().frame() ? 2 : 0;
+    size_t frame = frame_ ? 2 : 0;
     w = std::max(w, total + buttons_.size() + 1 - frame);
   }
   return int(w);
 }
 
 int MessageBox::x1() const {
-  int width = textWidth() + (window().frame() ? 2 : 0);
+  int width = textWidth() + (frame_ ? 2 : 0);
   return std::max(1, (screen::kScreenCols - width) / 2);
 }
 
@@ -51,11 +49,11 @@ int MessageBox::y1() const {
   return std::max(1, (screen::kScreenRows - height) / 2);
 }
 
-void MessageBox::layout() {
-  int border = window().frame() ? 1 : 0;
+void MessageBox::layout(Window& window) {
+  int border = frame_ ? 1 : 0;
   int w = textWidth();
   int x = x1(), y = y1();
-  window().setCorners(x, y, x + w + 2 * border - 1, y + int(lines_.size()) + 4 - 1);
+  window.setCorners(x, y, x + w + 2 * border - 1, y + int(lines_.size()) + 4 - 1);
   int row = int(lines_.size()) + 1;
   int boxWidth = w + 2 * border;
   if (!prompt_) {
@@ -75,56 +73,38 @@ void MessageBox::layout() {
   }
 }
 
-namespace {
+constexpr int kFirstButton = 9;  // the form's code for button 1; the next ones follow
 
-// Esc everywhere; in a prompt box also F10, Tab and Shift-Tab.
-class BoxKeys : public FormItem {
- public:
-  explicit BoxKeys(bool prompt) : prompt_(prompt) {}
-  bool focusable() const override { return false; }
-  void draw(Window&, const Look&, bool) override {}
-  uint8_t hotKey(uint16_t key) const override {
-    if (key == screen::kEsc) return kActEscaped;
-    if (!prompt_) return kActNone;
-    return key == screen::kF10        ? kActFinished
-           : key == screen::kTab      ? kActNext
-           : key == screen::kShiftTab ? kActPrevious
-                                      : kActNone;
-  }
-
- private:
-  bool prompt_;
-};
-
-constexpr uint8_t kFirstButton = 9;  // the form's code for button 1; the next ones follow
-
-}  // namespace
-
-uint16_t MessageBox::show() {
-  layout();
+FormCode MessageBox::show() {
+  Form form(console_);
+  Window& window = form.window();
+  window.setFrame(frame_);
+  window.setTitle(title_);
+  window.setColours(colours_);
+  window.setCloseIcon(closeIcon_);
+  layout(window);
   TextLines text(lines_, 1);
-  form_.add(&text);
+  form.add(&text);
   std::vector<PushButton> items;
   items.reserve(buttons_.size());
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
-    items.emplace_back(b.text, uint16_t(kFirstButton + i), b.col, b.row, true);
-    form_.add(&items.back());
+    items.emplace_back(b.text, FormCode(kFirstButton + int(i)), b.col, b.row, true);
+    form.add(&items.back());
   }
-  BoxKeys keys(prompt_);
-  form_.add(&keys);
-  form_.setClosedCode(kActEscaped);
-  uint8_t code = form_.run();
-  if (!window().isOpen()) return kEscaped;  // the close icon: gone at once
-  int chosen = code >= kFirstButton ? code - kFirstButton : -1;
+  // Tab, Shift-Tab and F10 are a prompt box's only.
+  form.setControlKeys(prompt_ ? ControlKeys::All : ControlKeys::EscOnly);
+  form.setClosedCode(FormCode::Escaped);
+  FormCode code = form.run();
+  if (!window.isOpen()) return FormCode::Escaped;  // the close icon: gone at once
+  int chosen = uint8_t(code) >= kFirstButton ? uint8_t(code) - kFirstButton : -1;
   // The chosen button shows the focus for the moment the box stays.
   if (chosen >= 0)
-    for (size_t i = 0; i < items.size(); ++i)
-      items[i].draw(window(), form_.look(), int(i) == chosen);
+    for (size_t i = 0; i < items.size(); ++i) items[i].draw(window, form.look(), int(i) == chosen);
   console_.delay(100);
-  window().close();
+  window.close();
   if (chosen >= 0) return buttons_[size_t(chosen)].code;
-  return code == kActFinished ? kFinished : kEscaped;
+  return code == FormCode::Finished ? FormCode::Finished : FormCode::Escaped;
 }
 
 }  // namespace tui

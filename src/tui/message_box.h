@@ -13,21 +13,19 @@
 
 namespace tui {
 
-constexpr uint16_t kFinished = 3;
-constexpr uint16_t kEscaped = 4;
-
 class MessageBox {
  public:
   MessageBox(screen::Console& console, int frame, std::string title);
   virtual ~MessageBox() = default;
 
   void addLine(std::string line) { lines_.push_back(std::move(line)); }
-  // Colours and close icon are set here before show().
-  Window& window() { return form_.window(); }
+  void setColours(WindowColours colours) { colours_ = colours; }
+  void setCloseIcon(bool on) { closeIcon_ = on; }
 
-  // Runs the box until the user closes it and returns the chosen code: 3 for OK, 4 for Esc or
-  // the close icon (in a prompt box, the chosen button's code, or 3 for F10).
-  uint16_t show();
+  // Runs the box until the user closes it and returns the chosen code: Finished for OK, Escaped
+  // for Esc or the close icon (in a prompt box, the chosen button's code, or Finished for F10).
+  // Each show() is a run of its own, in a window of its own.
+  FormCode show();
 
   // Where the box stands and how wide its text is (available before show()).
   int textWidth() const;
@@ -39,11 +37,13 @@ class MessageBox {
   std::vector<Button> buttons_;
 
  private:
-  void layout();
-  const Window& window() const { return form_.window(); }
+  void layout(Window& w);
 
   screen::Console& console_;
-  Form form_;
+  int frame_;
+  std::string title_;
+  WindowColours colours_;
+  bool closeIcon_ = true;
   std::vector<std::string> lines_;
 };
 
@@ -51,7 +51,7 @@ class PromptBox : public MessageBox {
  public:
   PromptBox(screen::Console& console, int frame, std::string title);
   // Buttons 1 to 3; a third exists only once it is set.
-  void setButton(int n, std::string text, uint16_t code);
+  void setButton(int n, std::string text, FormCode code);
 };
 
 }  // namespace tui

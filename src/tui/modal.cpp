@@ -5,27 +5,26 @@
 
 namespace tui {
 
+Verdict Offer(View& view, const screen::Event& ev) {
+  Window* w = view.frame();
+  switch (w ? w->handle(ev) : WindowAction::None) {
+    case WindowAction::Closed:
+      return view.onClosed();
+    case WindowAction::Moved:
+      return Verdict::carryOn();
+    case WindowAction::Resized:
+      view.onResized();
+      return Verdict::carryOn();
+    case WindowAction::None:
+      break;
+  }
+  return view.onEvent(ev);
+}
+
 uint16_t RunModal(screen::Console& console, View& view) {
   for (;;) {
-    screen::Event ev = console.nextEvent();
-    Verdict v = Verdict::ignored();
-    Window* w = view.frame();
-    switch (w ? w->handle(ev) : WindowAction::None) {
-      case WindowAction::Closed:
-        v = view.onClosed();
-        break;
-      case WindowAction::Moved:
-        v = Verdict::used();
-        break;
-      case WindowAction::Resized:
-        view.onResized();
-        v = Verdict::used();
-        break;
-      case WindowAction::None:
-        v = view.onEvent(ev);
-        break;
-    }
-    if (v.kind == Verdict::Done) return v.result;
+    Verdict v = Offer(view, console.nextEvent());
+    if (v.isDone) return v.result;
   }
 }
 

@@ -16,14 +16,14 @@ namespace tui {
 
 class Window;
 
-// What a view made of an event.
+// What a view made of an event: it carries on, or it is done, with the result the runner
+// returns.
 struct Verdict {
-  enum Kind { Used, Ignored, Done } kind = Used;
+  bool isDone = false;
   uint16_t result = 0;
 
-  static Verdict used() { return {Used, 0}; }
-  static Verdict ignored() { return {Ignored, 0}; }
-  static Verdict done(uint16_t result) { return {Done, result}; }
+  static Verdict carryOn() { return {false, 0}; }
+  static Verdict done(uint16_t result) { return {true, result}; }
 };
 
 class View {
@@ -38,6 +38,10 @@ class View {
   // The user resized or zoomed the window: the view draws its contents again.
   virtual void onResized() {}
 };
+
+// Offers one event to the view as the runner does: to its window's frame first, then to the
+// view itself. Tests drive a widget with it; the runner is a loop over it.
+Verdict Offer(View& view, const screen::Event& ev);
 
 // Runs the view until it is done and returns its result.
 uint16_t RunModal(screen::Console& console, View& view);

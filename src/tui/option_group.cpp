@@ -23,9 +23,9 @@ void OptionGroup::draw(Window& w, const Look& look, bool focused) {
   }
 }
 
-uint8_t OptionGroup::key(Form& form, screen::Event& ev) {
+FormCode OptionGroup::key(Form& form, screen::Event& ev) {
   int n = int(choices_.size());
-  if (n == 0) return kActNone;
+  if (n == 0) return FormCode::None;
   return moveKey(form, ev.code, [&](uint16_t k) {
     if (k == screen::kUp) {
       bar_ = (bar_ + n - 1) % n;
@@ -44,7 +44,7 @@ bool OptionGroup::hit(const Window& w, int col, int row) const {
   return w.holds(col, row, col1_, row1_, col2_, row2_);
 }
 
-uint8_t OptionGroup::click(Form& form, const screen::Event& ev) {
+FormCode OptionGroup::click(Form& form, const screen::Event& ev) {
   int r = ev.row - form.window().top() + 1;
   int c = ev.col - form.window().left() + 1;
   int i = r - (row1_ + 2);
@@ -52,7 +52,7 @@ uint8_t OptionGroup::click(Form& form, const screen::Event& ev) {
     selected_ = bar_ = i;
     draw(form.window(), form.look(), true);
   }
-  return kActNone;
+  return FormCode::None;
 }
 
 }  // namespace tui

@@ -18,9 +18,9 @@ class OptionGroup : public FormItem {
   int selected() const { return selected_; }  // from 0
 
   void draw(Window& w, const Look& look, bool focused) override;
-  uint8_t key(Form& form, screen::Event& ev) override;
+  FormCode key(Form& form, screen::Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
-  uint8_t click(Form& form, const screen::Event& ev) override;
+  FormCode click(Form& form, const screen::Event& ev) override;
   void enter() override { bar_ = selected_; }
 
  private:

@@ -203,11 +203,11 @@ Verdict PickList::onEvent(const screen::Event& event) {
     int64_t pos = 0;
     if (vbar_.follow(ev, std::max<int32_t>(1, count()) - 1, pos)) {
       moveTo(int32_t(pos));
-      return Verdict::used();
+      return Verdict::carryOn();
     }
     if (hbar_.follow(ev, lastColumn(), pos)) {
       moveToColumn(int32_t(pos));
-      return Verdict::used();
+      return Verdict::carryOn();
     }
     Layout l = layout();
     int32_t n = count();
@@ -286,10 +286,10 @@ Verdict PickList::onEvent(const screen::Event& event) {
         break;
       }
       default:
-        return Verdict::ignored();
+        return Verdict::carryOn();
     }
   }
-  return Verdict::used();
+  return Verdict::carryOn();
 }
 
 }  // namespace tui

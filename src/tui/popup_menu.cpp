@@ -130,7 +130,7 @@ Verdict PopupMenu::onEvent(const screen::Event& ev) {
     case screen::kEnter:
       return choose(current_);
     case screen::kEsc:
-      if (!escAllowed_) return Verdict::ignored();
+      if (!escAllowed_) return Verdict::carryOn();
       describe(false);
       return Verdict::done(0);
     case screen::kMouseDown:
@@ -157,9 +157,9 @@ Verdict PopupMenu::onEvent(const screen::Event& ev) {
         const Line& l = lines_[size_t(i - 1)];
         if (l.choosable && IsHotkey(l.hotkey, ev.code)) return choose(i);
       }
-      return Verdict::ignored();
+      return Verdict::carryOn();
   }
-  return Verdict::used();
+  return Verdict::carryOn();
 }
 
 }  // namespace tui

@@ -233,9 +233,9 @@ class ArrowMode : public View {
         return Verdict::done(0);
       default:
         if (ev.code == again_) return Verdict::done(0);
-        return Verdict::ignored();
+        return Verdict::carryOn();
     }
-    return Verdict::used();
+    return Verdict::carryOn();
   }
 
  private:
@@ -252,10 +252,10 @@ class DragMode : public View {
   Verdict onEvent(const screen::Event& ev) override {
     if (ev.code == screen::kMouseDrag) {
       follow_(ev);
-      return Verdict::used();
+      return Verdict::carryOn();
     }
     if (ev.code == screen::kMouseUp || !screen::IsMouse(ev.code)) return Verdict::done(0);
-    return Verdict::ignored();
+    return Verdict::carryOn();
   }
 
  private:

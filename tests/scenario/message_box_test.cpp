@@ -8,6 +8,8 @@ using namespace keys;
 
 namespace {
 
+constexpr tui::FormCode kGoOn = tui::EndCode(9);
+
 class MessageBoxTest : public Harness {
  protected:
   void SetUp() override {
@@ -46,7 +48,7 @@ TEST_F(MessageBoxTest, WidthHeightAndPlaceFollowTheLinesAndTheTitle) {
           << "lines from interior column 1";
     });
     term.bytes(Enter);
-    EXPECT_EQ(box.show(), tui::kFinished);
+    EXPECT_EQ(box.show(), tui::FormCode::Finished);
   }
 }
 
@@ -76,7 +78,7 @@ TEST_F(MessageBoxTest, LinesColoursOkButtonAndShadow) {
   });
   send(Enter);
   int64_t before = clock.nowUs();
-  EXPECT_EQ(box.show(), tui::kFinished);
+  EXPECT_EQ(box.show(), tui::FormCode::Finished);
   EXPECT_GE(clock.nowUs() - before, 100'000 + 1'000'000) << "stays 100 ms after the choice";
   EXPECT_EQ(ch(14, 9), 176) << "the screen under it is back";
 }
@@ -85,14 +87,14 @@ TEST_F(MessageBoxTest, EveryWayToCloseIt) {
   struct Case {
     const char* name;
     std::string keys;
-    uint16_t code;
+    tui::FormCode code;
   };
-  const Case cases[] = {{"Enter", Enter, tui::kFinished},
-                        {"o", "o", tui::kFinished},
-                        {"O", "O", tui::kFinished},
-                        {"Esc", Esc, tui::kEscaped},
-                        {"click OK", Click(37, 13), tui::kFinished},
-                        {"close icon", Click(17, 9), tui::kEscaped}};
+  const Case cases[] = {{"Enter", Enter, tui::FormCode::Finished},
+                        {"o", "o", tui::FormCode::Finished},
+                        {"O", "O", tui::FormCode::Finished},
+                        {"Esc", Esc, tui::FormCode::Escaped},
+                        {"click OK", Click(37, 13), tui::FormCode::Finished},
+                        {"close icon", Click(17, 9), tui::FormCode::Escaped}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tui::MessageBox box(console, 1, " Whoops! ");
@@ -105,6 +107,25 @@ TEST_F(MessageBoxTest, EveryWayToCloseIt) {
     EXPECT_TRUE(term.scriptDone());
     EXPECT_EQ(ch(14, 9), 176);
   }
+}
+
+TEST_F(MessageBoxTest, ShownTwiceItIsTheSameBoxEachTime) {
+  tui::PromptBox box(console, 1, " Again ");
+  box.addLine("twice");
+  auto drawn = [&] {
+    check([&] {
+      EXPECT_EQ(text(11, 31, 35), "twice");
+      EXPECT_TRUE(attrs(12, 31, 32, 47)) << "OK has the focus";
+    });
+  };
+  drawn();
+  send(Tab).send(Enter);
+  EXPECT_EQ(box.show(), tui::FormCode::Escaped);
+  drawn();
+  send(Enter);
+  EXPECT_EQ(box.show(), tui::FormCode::Finished) << "the second run starts on the first button";
+  EXPECT_TRUE(term.scriptDone());
+  EXPECT_EQ(ch(30, 10), 176);
 }
 
 TEST_F(MessageBoxTest, CtrlF5MovesItWithItsContents) {
@@ -127,9 +148,9 @@ TEST_F(MessageBoxTest, PromptBoxButtonsGapsFocusAndCodes) {
     box.addLine("");
     box.addLine(ui::PadCentre("This is going to be a REALLY long", 44));
     box.addLine("");
-    box.setButton(1, " Gee, Thanks ", 3);
-    box.setButton(2, " Gee, Thanks ", 3);
-    box.setButton(3, " Gee, Thanks ", 3);
+    box.setButton(1, " Gee, Thanks ", tui::FormCode::Finished);
+    box.setButton(2, " Gee, Thanks ", tui::FormCode::Finished);
+    box.setButton(3, " Gee, Thanks ", tui::FormCode::Finished);
   };
   {
     tui::PromptBox box(console, 1, " Super Long Delay ");
@@ -146,27 +167,27 @@ TEST_F(MessageBoxTest, PromptBoxButtonsGapsFocusAndCodes) {
     send(Tab).send(Tab);
     check([&] { EXPECT_TRUE(attrs(13, 46, 58, 47)); });
     send(Enter);
-    EXPECT_EQ(box.show(), 3);
+    EXPECT_EQ(box.show(), tui::FormCode::Finished);
   }
   struct Case {
     const char* name;
     std::string keys;
-    uint16_t code;
+    tui::FormCode code;
   };
-  const Case cases[] = {{"Enter on the first", Enter, 9},
-                        {"Tab, Enter", Tab + Enter, 4},
-                        {"Shift-Tab wraps", "\x1b[Z" + Enter, 4},
-                        {"F10", F10, 3},
-                        {"Esc", Esc, 4},
-                        {"hotkey", "c", 4},
-                        {"click the second", Click(45, 12), 4}};
+  const Case cases[] = {{"Enter on the first", Enter, kGoOn},
+                        {"Tab, Enter", Tab + Enter, tui::FormCode::Escaped},
+                        {"Shift-Tab wraps", "\x1b[Z" + Enter, tui::FormCode::Escaped},
+                        {"F10", F10, tui::FormCode::Finished},
+                        {"Esc", Esc, tui::FormCode::Escaped},
+                        {"hotkey", "c", tui::FormCode::Escaped},
+                        {"click the second", Click(45, 12), tui::FormCode::Escaped}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tui::PromptBox box(console, 1, " Super Long Delay ");
     box.addLine("");
     box.addLine(std::string(44, ' '));
-    box.setButton(1, " Delay Away ", 9);
-    box.setButton(2, " ~C~hicken Out ", 4);
+    box.setButton(1, " Delay Away ", kGoOn);
+    box.setButton(2, " ~C~hicken Out ", tui::FormCode::Escaped);
     if (c.keys == Tab + Enter) {
       term.bytes(Tab).bytes(Enter);
     } else {
