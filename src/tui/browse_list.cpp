@@ -46,9 +46,13 @@ void BrowseList::placeScrollBars() {
   hbar_ = {false, window_.y2(), window_.x1() + 1, window_.x2() - 1, hbar_.dragging};
 }
 
-uint16_t BrowseList::run() {
+void BrowseList::start() {
   window_.open();
   scrollTo(0, 0);
+}
+
+uint16_t BrowseList::run() {
+  start();
   return runModal();
 }
 

@@ -11,13 +11,14 @@
 
 namespace tui {
 
-class BrowseList : private WindowView {
+class BrowseList : public WindowView {
  public:
   BrowseList(screen::Console& console, StringList& lines) : WindowView(console), lines_(lines) {
     window_.setMovable(true);
   }
-  using WindowView::window;
   uint16_t run();
+  // What run() does before it reads an event: opens the window at the first line.
+  void start();
 
  private:
   void draw();

@@ -24,6 +24,7 @@ struct Verdict {
 
   static Verdict carryOn() { return {false, 0}; }
   static Verdict done(uint16_t result) { return {true, result}; }
+  bool operator==(const Verdict&) const = default;
 };
 
 class View {

@@ -187,10 +187,14 @@ void PickList::moveToColumn(int32_t column) {
   moveTo(column * l.rows + (cur_ - first_) % l.rows);
 }
 
-uint16_t PickList::run() {
+void PickList::start() {
   window_.open();
   moveTo(0);
   draw();
+}
+
+uint16_t PickList::run() {
+  start();
   return runModal();
 }
 

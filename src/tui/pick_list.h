@@ -15,7 +15,7 @@
 
 namespace tui {
 
-class PickList : private WindowView {
+class PickList : public WindowView {
  public:
   // The look gives the entry colours; it lives as long as the list.
   PickList(screen::Console& console, StringList& list, const Look& look);
@@ -23,7 +23,6 @@ class PickList : private WindowView {
   PickList(screen::Console& console, const Look& look);
   virtual ~PickList() = default;
 
-  using WindowView::window;
   void setColumnWidth(int w) { columnWidth_ = w; }
   void setTagging(bool on) { tagging_ = on; }
   // An entry cut to its column ends in a mark.
@@ -33,6 +32,8 @@ class PickList : private WindowView {
   // Opens the window and runs until the user closes the list; returns the code that closed it:
   // F10, Esc, Enter (tagging off), a double click, or 600 for the close icon.
   uint16_t run();
+  // What run() does before it reads an event: opens the window on the first entry.
+  void start();
   // The entry under the cursor bar, from 1.
   int32_t current() const { return cur_ + 1; }
 
@@ -54,7 +55,6 @@ class PickList : private WindowView {
   void draw();
   // The entries changed: back to the first one.
   void reset();
-  using WindowView::console_;
 
  private:
   void speak(const std::string& text);

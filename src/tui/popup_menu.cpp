@@ -93,13 +93,15 @@ int PopupMenu::lineAt(int col, int row) const {
   return lines_[size_t(n - 1)].choosable ? n : 0;
 }
 
-uint16_t PopupMenu::activate() {
-  if (lines_.empty()) return 0;
+bool PopupMenu::start() {
+  if (lines_.empty()) return false;
   if (!window_.isOpen()) openWindow();
   describe(true);
   tracking_ = false;
-  return runModal();
+  return true;
 }
+
+uint16_t PopupMenu::activate() { return start() ? runModal() : 0; }
 
 Verdict PopupMenu::onClosed() {
   describe(false);

@@ -17,7 +17,7 @@
 
 namespace tui {
 
-class PopupMenu : private WindowView {
+class PopupMenu : public WindowView {
  public:
   using HelpHook = std::function<void(uint16_t helpContext)>;
 
@@ -37,11 +37,13 @@ class PopupMenu : private WindowView {
   // Shows the menu if it is not shown and lets the user choose; returns the chosen line's
   // identifier (0 for Esc where Esc is allowed). The menu stays on screen.
   uint16_t activate();
+  // What activate() does before it reads an event: shows the menu and its description. False
+  // for a menu without lines.
+  bool start();
   // Removes the menu window.
   void dispose() { window_.close(); }
 
   int highlighted() const { return current_; }
-  using WindowView::window;
 
  private:
   void speak();

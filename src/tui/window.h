@@ -26,13 +26,14 @@ enum class WindowAction {
   Resized,  // the user changed its size (or zoomed it): the owner draws the contents again
 };
 
-// A window's settings in one: corners (frame included), frame style, title, colours, close icon.
+// A window's settings in one, written with the names: {.x1 = 20, .y1 = 3, ...}. What is left out
+// keeps the toolkit's default.
 struct WindowSettings {
-  int x1, y1, x2, y2;
-  int frame;
-  std::string title;
-  WindowColours colours;
-  bool closeIcon;
+  int x1 = 1, y1 = 1, x2 = screen::kScreenCols, y2 = screen::kScreenRows;  // frame included
+  int frame = 1;  // 0 none, 1 single, 2 double
+  std::string title = {};
+  WindowColours colours = {};
+  bool closeIcon = true;
 };
 
 class Window {

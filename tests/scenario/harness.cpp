@@ -4,7 +4,7 @@
 
 #include "app/main_sequence.h"
 #include "help/help_file.h"
-#include "text/pc_charset.h"
+#include "screen_picture.h"
 #include "ui/random.h"
 
 namespace keys {
@@ -36,10 +36,7 @@ void Harness::pickAnnoyance(int n) {
 }
 
 std::string Harness::text(int row, int col1, int col2) {
-  std::string out;
-  for (char c : screen().rowText(row, col1, col2))
-    text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
-  return out;
+  return pictures::RowText(screen(), row, col1, col2);
 }
 
 std::string Harness::attrRow(int row, int col1, int col2) {

@@ -3,6 +3,7 @@
 
 #include "app/keyboard_hooks.h"
 #include "harness.h"
+#include "screen_picture.h"
 
 using namespace keys;
 
@@ -25,45 +26,14 @@ class OptionsTest : public Harness {
 };
 
 TEST_F(OptionsTest, TheFormAsItOpens) {
-  check([&] {
-    EXPECT_EQ(text(3, 34, 46), " Set Options ");
-    EXPECT_TRUE(attrs(3, 34, 46, 26));
-    EXPECT_EQ(attr(20, 3), 31);
-    EXPECT_EQ(ch(21, 3), 196) << "no close icon";
-    EXPECT_EQ(attr(30, 5), 23) << "the body";
-    EXPECT_EQ(text(7, 29, 42), "Call Duration:");
-    EXPECT_TRUE(attrs(7, 29, 42, 31));
-    EXPECT_EQ(field(), "15");
-    EXPECT_TRUE(attrs(7, 44, 45, 112));
-    EXPECT_EQ(text(11, 22, 29), " Annoy! ");
-    EXPECT_EQ(text(12, 22, 31), "┌────────┐") << "single while unfocused";
-    EXPECT_EQ(text(kAnnoyOnRow, 22, 31), "│(∙) On  │");
-    EXPECT_EQ(text(kAnnoyOffRow, 22, 31), "│( ) Off │");
-    EXPECT_TRUE(attrs(kAnnoyOnRow, 23, 30, 31));
-    EXPECT_EQ(text(15, 22, 31), "└────────┘");
-    EXPECT_EQ(text(11, 36, 54), " Invisible Windows ");
-    EXPECT_EQ(text(kAnnoyOnRow, 36, 55), "│(∙) On" + std::string(12, ' ') + "│");
-    EXPECT_EQ(text(17, 30, 37), "   OK   ");
-    EXPECT_TRUE(attrs(17, 30, 37, 32));
-    EXPECT_EQ(ch(38, 17), 220);
-    EXPECT_EQ(text(17, 42, 49), " Cancel ");
-    EXPECT_EQ(help(), "     Number of Seconds for each call   ");
-    EXPECT_TRUE(attrs(kHelpRow, 21, 59, 23));
-  });
+  // The duration field has the focus and its help; groups single-framed; no close icon.
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "options_open")); });
+  // The focused group: a double frame, the cursor bar on the selected choice, its own help.
   send(Tab);
-  check([&] {
-    EXPECT_EQ(text(12, 22, 31), "╔════════╗") << "double while focused";
-    EXPECT_EQ(text(kAnnoyOnRow, 22, 22), "║");
-    EXPECT_TRUE(attrs(kAnnoyOnRow, 23, 30, 26)) << "the cursor bar on the selected choice";
-    EXPECT_TRUE(attrs(kAnnoyOffRow, 23, 30, 31));
-    EXPECT_EQ(help(), "       Turn Annoying Stuff On/Off" + std::string(6, ' '))
-        << "the field's help blanked, the group's written";
-  });
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "options_annoy_focused")); });
+  // OK focused; buttons have no help.
   send(Tab).send(Tab);
-  check([&] {
-    EXPECT_TRUE(attrs(17, 30, 37, 47)) << "OK focused";
-    EXPECT_EQ(help(), std::string(39, ' '));
-  });
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "options_ok_focused")); });
   send(Esc);
   run();
   EXPECT_EQ(ch(40, 10), 176) << "the screen under the dialog is back";

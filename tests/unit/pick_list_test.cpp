@@ -1,0 +1,90 @@
+// The pick list on its own: entries down each column, then across.
+#include "tui/pick_list.h"
+
+#include "widget_fixture.h"
+
+namespace {
+
+class PickListTest : public WidgetTest {
+ protected:
+  // 12 entries in a window of 3 interior rows and 20 columns wide: columns of 8, the fourth cut.
+  PickListTest() : pick(console, birds, look) {
+    for (int i = 1; i <= 12; ++i) birds.append("Bird " + std::to_string(i));
+    pick.window().set({.x1 = 20, .y1 = 5, .x2 = 46, .y2 = 9, .title = " Birds "});
+    pick.setColumnWidth(8);
+    pick.setEntryColours(0x17, 0x71);
+  }
+  void SetUp() override {
+    WidgetTest::SetUp();
+    pick.start();
+  }
+  bool tagged(int n) const { return birds.flag(n, tui::StringList::kTagFlag); }
+
+  tui::StringList birds;
+  tui::PickList pick;
+};
+
+TEST_F(PickListTest, TheBarMoves) {
+  using namespace screen;
+  struct Step {
+    uint16_t key;
+    int current;
+  };
+  const Step steps[] = {{kDown, 2},      {kRight, 5},  {kEnd, 6},       {kHome, 4},
+                        {kLeft, 1},      {kUp, 1},     {kCtrlPgDn, 12}, {kCtrlPgUp, 1},
+                        {kWheelDown, 2}, {kWheelUp, 1}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    EXPECT_EQ(key(pick, s.key), tui::Verdict::carryOn());
+    EXPECT_EQ(pick.current(), s.current);
+  }
+}
+
+TEST_F(PickListTest, SpaceAndEnterTagAndMoveOn) {
+  key(pick, screen::kSpace);
+  key(pick, screen::kEnter);
+  EXPECT_TRUE(tagged(1) && tagged(2));
+  EXPECT_EQ(pick.current(), 3);
+  key(pick, screen::kUp);
+  key(pick, screen::kSpace);
+  EXPECT_FALSE(tagged(2)) << "a second tag takes it off";
+  key(pick, screen::kAltT);
+  for (int n = 1; n <= 12; ++n) EXPECT_TRUE(tagged(n));
+  key(pick, screen::kAltU);
+  for (int n = 1; n <= 12; ++n) EXPECT_FALSE(tagged(n));
+  EXPECT_EQ(click(pick, 30, 7), tui::Verdict::carryOn());
+  EXPECT_TRUE(tagged(5)) << "a click tags the entry under it";
+  EXPECT_EQ(pick.current(), 5);
+}
+
+TEST_F(PickListTest, WhatEndsIt) {
+  struct Case {
+    const char* name;
+    screen::Event ev;
+    bool tagging;
+    tui::Verdict verdict;
+  };
+  const Case cases[] = {
+      {"F10", {screen::kF10}, true, tui::Verdict::done(screen::kF10)},
+      {"Esc", {screen::kEsc}, true, tui::Verdict::done(screen::kEsc)},
+      {"a double click on an entry",
+       {screen::kDoubleClick, 22, 6},
+       true,
+       tui::Verdict::done(screen::kDoubleClick)},
+      {"Enter, tagging on", {screen::kEnter}, true, tui::Verdict::carryOn()},
+      {"Enter, tagging off", {screen::kEnter}, false, tui::Verdict::done(screen::kEnter)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pick.setTagging(c.tagging);
+    EXPECT_EQ(tui::Offer(pick, c.ev), c.verdict);
+  }
+}
+
+TEST_F(PickListTest, WhatItDraws) {
+  key(pick, screen::kSpace);
+  key(pick, screen::kRight);
+  EXPECT_TRUE(pictures::Matches(screen(), "pick_list_one_tagged"));
+}
+
+}  // namespace
