@@ -10,6 +10,7 @@
 #include "harness.h"
 #include "help/help_file.h"
 #include "help/help_viewer.h"
+#include "screen_picture.h"
 #include "tui/browse_list.h"
 #include "ui/fatal_error.h"
 #include "ui/pad_centre.h"
@@ -177,33 +178,13 @@ class HelpDialogTest : public HelpTest {
 };
 
 TEST_F(HelpDialogTest, TheDialogAsItOpens) {
-  check([&] {
-    EXPECT_EQ(text(3, 25, 55), " HELP FROM THE DEUS EX MACHINA ");
-    EXPECT_EQ(attr(10, 3), 111);
-    EXPECT_EQ(attr(30, 19), 103) << "the body";
-    EXPECT_EQ(text(6, 40, 56), "      Topics     ") << "the list title at column 30, row 3";
-    EXPECT_EQ(ch(40, 7), 201) << "the list focused: a double frame";
-    EXPECT_EQ(text(8, 41, 57), "A twenty-char tit") << "17 characters of a title";
-    EXPECT_TRUE(attrs(8, 41, 57, 10)) << "the current row, focused";
-    EXPECT_EQ(text(9, 41, 47), "Hot key");
-    EXPECT_EQ(attr(45, 9), 14) << "the ~k~ letter highlighted";
-    EXPECT_EQ(attr(41, 9), 15);
-    EXPECT_EQ(ch(58, 8), 30) << "the scroll bar with five titles or more";
-    EXPECT_EQ(text(5, 15, 26), Rep("▓", 12)) << "the portrait";
-    EXPECT_EQ(attr(27, 10), 127);
-    EXPECT_EQ(text(14, 28, 35), "Hrodmar,");
-    EXPECT_EQ(attr(28, 15), 111);
-    EXPECT_EQ(text(17, 17, 29), "   Display   ");
-    EXPECT_TRUE(attrs(17, 17, 29, 32));
-    EXPECT_EQ(text(17, 50, 62), "    Exit     ");
-  });
+  // The list focused: a double frame, its current row lit, a scroll bar with five titles or
+  // more, 17 characters of a title, the ~k~ letter highlighted; the portrait; the buttons.
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "help_open")); });
   send(Tab);
-  check([&] {
-    EXPECT_TRUE(attrs(17, 17, 29, 47)) << "Display focused";
-    EXPECT_EQ(ch(40, 7), 218) << "the list's frame single";
-    EXPECT_EQ(ch(58, 8), ' ') << "no scroll bar while unfocused";
-    EXPECT_TRUE(attrs(8, 41, 57, 14)) << "the current row in the second colour";
-  });
+  // Display focused; the list single-framed without its scroll bar, the current row in the
+  // second colour.
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "help_display_focused")); });
   send(Tab).send(Tab).send(Tab);
   check([&] { EXPECT_EQ(ch(40, 7), 201) << "the Tab ring back to the list"; });
   send(Esc);

@@ -2,6 +2,7 @@
 #include "tui/message_box.h"
 
 #include "harness.h"
+#include "screen_picture.h"
 #include "ui/pad_centre.h"
 
 using namespace keys;
@@ -58,23 +59,9 @@ TEST_F(MessageBoxTest, LinesColoursOkButtonAndShadow) {
   box.addLine(ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
   box.addLine("");
   check([&] {
-    // 52 x 7 at (14, 9).
-    EXPECT_EQ(attr(14, 9), 76);
-    EXPECT_EQ(text(9, 35, 43), " Whoops! ");
-    EXPECT_TRUE(attrs(9, 35, 43, 78));
-    EXPECT_EQ(text(9, 16, 18), "[■]");
-    EXPECT_EQ(attr(17, 9), 67);
-    EXPECT_EQ(text(11, 15, 64), ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
-    EXPECT_TRUE(attrs(11, 15, 64, 79));
-    // OK from interior column (52 - 8) div 2 = 22, on the row after the last line.
-    EXPECT_EQ(text(13, 36, 41), "  OK  ");
-    EXPECT_EQ(attr(38, 13), 46) << "the hotkey letter";
-    EXPECT_EQ(attr(39, 13), 47) << "the only button has the focus";
-    EXPECT_EQ(attr(36, 13), 47);
-    EXPECT_EQ(ch(42, 13), 220);
-    EXPECT_EQ(attr(42, 13), 64) << "shadow: black on the body's red";
-    EXPECT_EQ(text(14, 37, 42), Rep("▀", 6));
-    EXPECT_EQ(ch(36, 14), ' ');
+    // 52 x 7 at (14, 9); OK from interior column (52 - 8) div 2 = 22, on the row after the
+    // last line, focused, with its shadow in black on the body's red.
+    EXPECT_TRUE(pictures::Matches(screen(), "message_box_whoops"));
   });
   send(Enter);
   int64_t before = clock.nowUs();

@@ -1,6 +1,7 @@
 // The bird pick list and the selection it leaves behind.
 #include "calling/bird_selection.h"
 #include "harness.h"
+#include "screen_picture.h"
 
 using namespace keys;
 
@@ -20,28 +21,9 @@ class SelectBirdsTest : public Harness {
 };
 
 TEST_F(SelectBirdsTest, LayoutAndColours) {
-  check([&] {
-    EXPECT_EQ(ch(11, 6), 218);
-    EXPECT_EQ(attr(11, 6), 31);
-    EXPECT_EQ(text(6, 13, 15), "[■]");
-    EXPECT_EQ(attr(14, 6), 26);
-    std::string title = " Select Birds/Butterflies - Hit F10 When Done ";
-    EXPECT_EQ(text(6, 17, 62), title);
-    EXPECT_TRUE(attrs(6, 17, 62, 27));
-    EXPECT_EQ(cell(0, 1), "  Bluejay" + std::string(16, ' '));
-    EXPECT_TRUE(attrs(7, 12, 36, 113)) << "the bar covers the whole column";
-    EXPECT_EQ(cell(0, 8), "  Mockingbird" + std::string(12, ' '));
-    EXPECT_TRUE(attrs(14, 12, 36, 23));
-    EXPECT_EQ(cell(1, 1), "  Monarch" + std::string(16, ' '));
-    EXPECT_EQ(cell(1, 4), "  Pussycat Swallowtail   ");
-    EXPECT_EQ(cell(1, 8), "  Robin" + std::string(18, ' '));
-    EXPECT_EQ(cell(2, 1), "  Sparr") << "the third column is cut to seven";
-    EXPECT_EQ(cell(2, 2), "  Tawny");
-    EXPECT_EQ(cell(2, 3), std::string(7, ' '));
-    EXPECT_TRUE(attrs(7, 37, 68, 23));
-    EXPECT_EQ(ch(69, 7), 30) << "vertical scroll bar on the right border";
-    EXPECT_EQ(ch(12, 15), 17) << "horizontal scroll bar on the bottom border";
-  });
+  // The bar across the whole first column, the third column cut to seven, scroll bars on the
+  // right and bottom borders.
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "select_birds_open")); });
   send(F10);
   select();
   EXPECT_TRUE(selected().empty());

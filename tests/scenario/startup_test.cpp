@@ -1,6 +1,7 @@
 // Start-up, the title window and the way out.
 #include "app/main_sequence.h"
 #include "harness.h"
+#include "screen_picture.h"
 
 using namespace keys;
 
@@ -12,57 +13,18 @@ class StartupTest : public Harness {
   void quit() {
     for (int i = 0; i < 12; ++i) send(End).send(Enter);
   }
-  void expectTitleWindow() {
-    EXPECT_EQ(ch(20, 4), 218);
-    EXPECT_EQ(ch(60, 17), 217);
-    EXPECT_EQ(attr(20, 4), 15);
-    EXPECT_EQ(text(4, 22, 24), "[■]");
-    EXPECT_EQ(attr(23, 4), 10);
-    EXPECT_EQ(attr(22, 4), 15);
-    EXPECT_EQ(text(6, 37, 44), "Warbalon");
-    EXPECT_TRUE(attrs(6, 37, 44, 14));
-    EXPECT_EQ(text(7, 26, 54), "The Bird and Butterfly Caller");
-    EXPECT_TRUE(attrs(7, 26, 54, 15));
-    EXPECT_EQ(text(8, 35, 46), "Version 2.10");
-    EXPECT_TRUE(attrs(8, 35, 46, 7));
-    EXPECT_EQ(text(13, 36, 52), "Home of Quillorax");
-    EXPECT_TRUE(attrs(13, 36, 52, 9));
-    const char* emblem[4] = {"   ▄█▄   ", " ▄█████▄ ", "▀███████▀", " ███ ███ "};
-    for (int r = 0; r < 4; ++r) {
-      EXPECT_EQ(text(11 + r, 22, 30), emblem[r]) << "emblem row " << r;
-      EXPECT_TRUE(attrs(11 + r, 22, 30, 10));
-    }
-    EXPECT_TRUE(attrs(5, 21, 59, 9)) << "the interior is blanks in colour 9";
-    EXPECT_EQ(text(25, 15, 23), "Quillorax");
-    EXPECT_TRUE(attrs(25, 15, 23, 112));
-  }
-  void expectDesktopOutside(int x1, int y1, int x2, int y2) {
-    for (int r = 1; r <= 24; ++r)
-      for (int c = 1; c <= 80; ++c) {
-        if (c >= x1 && c <= x2 && r >= y1 && r <= y2) continue;
-        ASSERT_EQ(ch(c, r), 176) << c << "," << r;
-        ASSERT_EQ(attr(c, r), 29) << c << "," << r;
-      }
-  }
 };
 
 TEST_F(StartupTest, DesktopStatusBarAndTitleWindow) {
+  // The title window over the desktop; the status bar with "WARBALON" and "Quillorax".
   check([&] {
-    expectTitleWindow();
-    expectDesktopOutside(20, 4, 60, 17);
-    EXPECT_EQ(text(25, 2, 9), "WARBALON");
-    EXPECT_TRUE(attrs(25, 2, 9, 116));
-    EXPECT_EQ(ch(12, 25), 179);
-    EXPECT_TRUE(attrs(25, 1, 1, 112) && attrs(25, 10, 80, 112));
+    EXPECT_TRUE(pictures::Matches(screen(), "title_window"));
     EXPECT_FALSE(screen().cursorVisible());
   });
   send(Enter);
-  check([&] {
-    // The menu over the desktop; the title window's place is desktop again.
-    expectDesktopOutside(5, 5, 28, 16);
-    EXPECT_EQ(text(25, 13, 37), "Set Warbalon's Parameters");
-    EXPECT_TRUE(attrs(25, 13, 80, 112));
-  });
+  // The menu over the desktop, its first line's description on the status bar; the title
+  // window's place is desktop again.
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "main_menu_open")); });
   quit();
   EXPECT_EQ(runProgram(), 0);
 }
