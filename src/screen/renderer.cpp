@@ -46,6 +46,8 @@ void ColourParams(std::string& out, int colour, bool background, ColourMode mode
 
 }  // namespace
 
+int Renderer::xterm256Index(int colour) { return kXterm256[colour & 15]; }
+
 std::string Renderer::sgr(uint8_t attr, ColourMode mode) {
   int fg = attr & 15, bg = (attr >> 4) & 7;
   std::string out = "\x1b[0;";

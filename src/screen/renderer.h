@@ -43,6 +43,8 @@ class Renderer {
 
   // A complete SGR sequence that sets a PC attribute.
   static std::string sgr(uint8_t attr, platform::ColourMode mode);
+  // The xterm 256-colour palette entry that shows a PC colour (0-15).
+  static int xterm256Index(int colour);
 
  private:
   std::string compose(const TextScreen& screen, platform::TermSize size);

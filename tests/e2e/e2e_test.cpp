@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "menu_driver.h"
@@ -13,6 +14,15 @@
 namespace {
 
 const std::string kBinary = WARBALON_BINARY;
+
+// The terminal shows cell for cell what the screen engine drew: the scenario tests' picture of
+// the same screen.
+::testing::AssertionResult LooksLike(const PtyScreen& s, const std::string& picture) {
+  return pictures::MatchesFile(s.picture(),
+                               std::filesystem::path(__FILE__).parent_path() /
+                                   "../scenario/pictures" / (picture + ".screen"),
+                               pictures::Compare::AsShown);
+}
 
 TEST(EndToEnd, StartUpScreenColoursAndAMenuMove) {
   PtyScreen s;
@@ -38,9 +48,11 @@ TEST(EndToEnd, StartUpScreenColoursAndAMenuMove) {
   EXPECT_FALSE(s.cursorVisible);
   EXPECT_TRUE(s.altScreen);
   EXPECT_EQ(s.mouseMode, 2) << "presses and drags are reported";
+  EXPECT_TRUE(LooksLike(s, "title_window"));
 
   s.send("\r");
   ASSERT_TRUE(s.waitForText(5, "Main Menu"));
+  EXPECT_TRUE(LooksLike(s, "main_menu_open"));
   EXPECT_EQ(s.cell(8, 7).bg, 248) << "Configure Warbalon highlighted";
   EXPECT_NE(s.row(25).find("Set Warbalon's Parameters"), std::string::npos);
   s.send("\x1b[B");

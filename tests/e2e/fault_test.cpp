@@ -25,7 +25,7 @@ bool RowHas(const PtyScreen& s, int row, const std::string& text) {
 struct Dialog {
   const char* name;
   std::string dir;  // where the program starts: the help file is looked for there
-  std::function<bool(PtyScreen&)> open;
+  std::function<::testing::AssertionResult(PtyScreen&)> open;
   std::string close;  // the key that leaves it
 };
 
@@ -44,14 +44,18 @@ const std::vector<Dialog>& Dialogs() {
       {"a message box", ".",
        [](PtyScreen& s) {
          // Calling with nothing tagged.
-         if (!AnnoyOff(s)) return false;
+         if (auto ok = AnnoyOff(s); !ok) return ok;
          s.send("\x1b[1~\x1b[B\x1b[B");
-         if (!s.waitForText(25, "Call 'dem birds!")) return false;
+         if (auto ok = s.waitForText(25, "Call 'dem birds!"); !ok) return ok;
          return ChooseLine(s, [&] { return ScreenHas(s, " No Birds! "); });
        },
        "\x1b"},
       {"the calling run", ".",
-       [](PtyScreen& s) { return AnnoyOff(s, "5") && TagFirstBirds(s, 1) && StartCalling(s); },
+       [](PtyScreen& s) {
+         if (auto ok = AnnoyOff(s, "5"); !ok) return ok;
+         if (auto ok = TagFirstBirds(s, 1); !ok) return ok;
+         return StartCalling(s);
+       },
        ""},  // a timed wait: the run ends by itself
   };
   return dialogs;

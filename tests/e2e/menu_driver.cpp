@@ -38,7 +38,7 @@ void GetPastAnnoyance(PtyScreen& s) {
   s.settle(100);
 }
 
-bool ChooseLine(PtyScreen& s, const std::function<bool()>& done) {
+::testing::AssertionResult ChooseLine(PtyScreen& s, const std::function<bool()>& done) {
   for (int i = 0; i < 20; ++i) {
     s.send("\r");
     bool annoyed = false;
@@ -52,42 +52,44 @@ bool ChooseLine(PtyScreen& s, const std::function<bool()>& done) {
       GetPastAnnoyance(s);
       continue;
     }
-    if (done()) return true;
+    if (done()) return ::testing::AssertionSuccess();
   }
-  return false;
+  return ::testing::AssertionFailure() << "twenty Enters did not get there; the screen:\n"
+                                       << s.screenText();
 }
 
-bool ToMenu(PtyScreen& s) {
-  if (!s.waitForText(6, "Warbalon")) return false;
+::testing::AssertionResult ToMenu(PtyScreen& s) {
+  if (auto ok = s.waitForText(6, "Warbalon"); !ok) return ok;
   s.send("\r");
   return s.waitForText(5, "Main Menu");
 }
 
-bool AnnoyOff(PtyScreen& s, const std::string& duration) {
+::testing::AssertionResult AnnoyOff(PtyScreen& s, const std::string& duration) {
   s.send("\x1b[1~");  // Home: Configure Warbalon
-  if (!s.waitForText(25, "Set Warbalon's Parameters")) return false;
-  if (!ChooseLine(s, [&] { return s.row(3).find("Set Options") != std::string::npos; }))
-    return false;
+  if (auto ok = s.waitForText(25, "Set Warbalon's Parameters"); !ok) return ok;
+  if (auto ok = ChooseLine(s, [&] { return s.row(3).find("Set Options") != std::string::npos; });
+      !ok)
+    return ok;
   s.send(duration);
   s.send("\t\x1b[B \x1b[21~");  // Annoy: Off, F10
   return s.waitFor([&] { return s.row(3).find("Set Options") == std::string::npos; });
 }
 
-bool OpenBirdList(PtyScreen& s) {
+::testing::AssertionResult OpenBirdList(PtyScreen& s) {
   s.send("\x1b[1~\x1b[B");  // Home, Down: Select Birds
-  if (!s.waitForText(25, "Select Birds")) return false;
+  if (auto ok = s.waitForText(25, "Select Birds"); !ok) return ok;
   return ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; });
 }
 
-bool TagFirstBirds(PtyScreen& s, int n) {
-  if (!OpenBirdList(s)) return false;
+::testing::AssertionResult TagFirstBirds(PtyScreen& s, int n) {
+  if (auto ok = OpenBirdList(s); !ok) return ok;
   for (int i = 0; i < n; ++i) s.send(" ");
   s.send("\x1b[21~");
   return s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; });
 }
 
-bool StartCalling(PtyScreen& s) {
+::testing::AssertionResult StartCalling(PtyScreen& s) {
   s.send("\x1b[1~\x1b[B\x1b[B");  // Home, Down, Down: Call 'dem birds!
-  if (!s.waitForText(25, "Call 'dem birds!")) return false;
+  if (auto ok = s.waitForText(25, "Call 'dem birds!"); !ok) return ok;
   return ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; });
 }

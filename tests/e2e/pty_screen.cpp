@@ -12,8 +12,10 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "screen/glyphs.h"
+#include "screen/renderer.h"
 
 namespace {
 
@@ -213,21 +215,59 @@ size_t PtyScreen::count(const std::string& bytes, size_t from) const {
   return n;
 }
 
-bool PtyScreen::waitFor(const std::function<bool()>& done, int timeoutMs) {
+::testing::AssertionResult PtyScreen::waitFor(const std::function<bool()>& done, int timeoutMs) {
   int64_t end = NowMs() + timeoutMs;
   while (!done()) {
     int64_t left = end - NowMs();
-    if (left <= 0) return false;
+    if (left <= 0)
+      return ::testing::AssertionFailure()
+             << "still not so after " << timeoutMs << " ms; the screen:\n"
+             << screenText();
     pump(int(left < 50 ? left : 50));
   }
   // A big frame reaches us in pieces: read the rest of it before anyone looks.
   while (NowMs() < end && pump(10)) {
   }
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
-bool PtyScreen::waitForText(int r, const std::string& text, int timeoutMs) {
-  return waitFor([&] { return row(r).find(text) != std::string::npos; }, timeoutMs);
+::testing::AssertionResult PtyScreen::waitForText(int r, const std::string& text, int timeoutMs) {
+  ::testing::AssertionResult ok =
+      waitFor([&] { return row(r).find(text) != std::string::npos; }, timeoutMs);
+  if (ok) return ok;
+  return ::testing::AssertionFailure()
+         << "row " << r << " does not show \"" << text << "\"; it reads\n     |" << row(r) << "|\n"
+         << ok.message();
+}
+
+std::string PtyScreen::screenText() const {
+  std::string out;
+  char label[16];
+  for (int r = 1; r <= rows_; ++r) {
+    std::snprintf(label, sizeof label, "%3d  |", r);
+    out += label + row(r) + "|\n";
+  }
+  return out;
+}
+
+pictures::Picture PtyScreen::picture() const {
+  // The palette back to PC colours; the terminal's default colours are the PC's grey on black.
+  std::map<int, int> pc = {{-1, 7}};
+  for (int c = 0; c < 16; ++c) pc[screen::Renderer::xterm256Index(c)] = c;
+  auto colour = [&](int index, int otherwise) {
+    auto it = pc.find(index);
+    return it == pc.end() ? otherwise : it->second;
+  };
+  std::array<std::u32string, screen::kScreenRows> rows;
+  std::array<std::array<uint8_t, screen::kScreenCols>, screen::kScreenRows> attrs{};
+  for (int r = 1; r <= screen::kScreenRows; ++r)
+    for (int c = 1; c <= screen::kScreenCols; ++c) {
+      ScreenCell sc = cell(c, r);
+      rows[size_t(r - 1)] += sc.ch ? sc.ch : U' ';
+      int fg = colour(sc.fg, 7), bg = sc.bg < 0 ? 0 : colour(sc.bg, 0);
+      attrs[size_t(r - 1)][size_t(c - 1)] = uint8_t(fg | (bg << 4) | (sc.blink ? 0x80 : 0));
+    }
+  return pictures::FromRows(rows, attrs);
 }
 
 void PtyScreen::settle(int ms) {
@@ -284,6 +324,7 @@ ScreenCell PtyScreen::cell(int col, int r) const {
   ScreenCell out;
   if (!vterm_screen_get_cell(screen_, pos, &vc)) return out;
   out.ch = vc.chars[0];
+  out.blink = vc.attrs.blink;
   if (VTERM_COLOR_IS_INDEXED(&vc.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&vc.fg))
     out.fg = vc.fg.indexed.idx;
   if (VTERM_COLOR_IS_INDEXED(&vc.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&vc.bg))

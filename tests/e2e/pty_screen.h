@@ -1,6 +1,7 @@
 // The built program in a pseudo-terminal, its output fed to a real terminal emulator.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "screen_picture.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -26,6 +29,7 @@ struct ScreenCell {
   char32_t ch = 0;
   int fg = -1;  // xterm colour index, -1 for the default colour
   int bg = -1;
+  bool blink = false;
 };
 
 class PtyScreen {
@@ -39,9 +43,11 @@ class PtyScreen {
   void start(const std::string& binary, const std::vector<std::string>& env,
              const std::string& dir = ".", bool detach = false);
   void send(const std::string& bytes);
-  // Reads output until the predicate holds or the time is up, then what follows at once.
-  bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
-  bool waitForText(int row, const std::string& text, int timeoutMs = 5000);
+  // Reads output until the predicate holds or the time is up, then what follows at once. A
+  // failure shows the screen as it reads.
+  ::testing::AssertionResult waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+  // A failure shows that row, then the screen.
+  ::testing::AssertionResult waitForText(int row, const std::string& text, int timeoutMs = 5000);
   // Reads whatever comes for a while.
   void settle(int ms = 150);
   // Waits for the process to end: its exit code, or 128 + the signal that ended it; -1 when
@@ -55,6 +61,10 @@ class PtyScreen {
 
   std::string row(int row) const;  // 1-based, UTF-8
   ScreenCell cell(int col, int row) const;
+  // Every row, numbered, between bars: what a failure shows.
+  std::string screenText() const;
+  // The first 80 x 25 cells as the PC screen that drew them, from the 256-colour palette.
+  pictures::Picture picture() const;
   const std::string& output() const { return output_; }
   termios modes() const;
   // Sets the terminal's modes from this side, as a shell does while the program is stopped.

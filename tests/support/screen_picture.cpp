@@ -76,6 +76,15 @@ std::string Marks(const std::u32string& a, const std::u32string& b) {
   return out;
 }
 
+// A blank shows its background only: its foreground becomes black.
+void HideBlankForegrounds(Picture& p) {
+  for (size_t r = 0; r < p.text.size(); ++r) {
+    std::u32string row = Decode(p.text[r]);
+    for (size_t c = 0; c < row.size() && c < p.attrs[r].size(); ++c)
+      if (row[c] == U' ' || row[c] == U'\u00A0') p.attrs[r][c] &= 0xF0;
+  }
+}
+
 std::filesystem::path PictureFile(std::string_view name, const std::source_location& where) {
   return std::filesystem::path(where.file_name()).parent_path() / "pictures" /
          (std::string(name) + ".screen");
@@ -205,9 +214,16 @@ std::string Diff(const Picture& want, const Picture& got) {
 
 ::testing::AssertionResult Matches(const Picture& got, std::string_view name,
                                    std::source_location where) {
-  std::filesystem::path file = PictureFile(name, where);
+  return MatchesFile(got, PictureFile(name, where));
+}
+
+::testing::AssertionResult MatchesFile(const Picture& shown, const std::filesystem::path& file,
+                                       Compare how) {
+  Picture got = shown;
+  if (how == Compare::AsShown) HideBlankForegrounds(got);
   const char* rewrite = std::getenv("WARBALON_REWRITE_PICTURES");
-  if (rewrite && *rewrite && std::string_view(rewrite) != "0") {
+  // Only a picture of the cells themselves is written: one compared as shown keeps its own.
+  if (how == Compare::Cells && rewrite && *rewrite && std::string_view(rewrite) != "0") {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << Write(got);
     return ::testing::AssertionSuccess() << "wrote " << file.string();
@@ -223,6 +239,7 @@ std::string Diff(const Picture& want, const Picture& got) {
   std::string why;
   std::optional<Picture> want = Read(content.str(), &why);
   if (!want) return ::testing::AssertionFailure() << file.string() << ": " << why;
+  if (how == Compare::AsShown) HideBlankForegrounds(*want);
   std::string diff = Diff(*want, got);
   if (diff.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -42,6 +43,13 @@ std::string RowText(const screen::TextScreen& s, int row, int col1, int col2);
 // "white on blue" for 0x1F.
 std::string ColourName(uint8_t attr);
 
+// What a comparison looks at: every byte of every cell, or what a terminal shows of it (the
+// foreground of a blank is not seen, so a terminal's renderer need not send it).
+enum class Compare { Cells, AsShown };
+
+// Compares with a picture file.
+::testing::AssertionResult MatchesFile(const Picture& got, const std::filesystem::path& file,
+                                       Compare how = Compare::Cells);
 // Compares with the picture called name in the folder "pictures" beside the calling test file.
 ::testing::AssertionResult Matches(const Picture& got, std::string_view name,
                                    std::source_location where = std::source_location::current());
