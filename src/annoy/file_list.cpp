@@ -9,7 +9,7 @@ namespace annoy {
 void AnnoyingFileList(ui::Context& ctx) {
   {
     tui::MessageBox box(ctx.console, 1, " Annoying File List ");
-    box.setColours(ui::AnnoyPalette);
+    box.setColours(ui::colours::kAnnoy);
     box.addLine("");
     for (const char* line :
          {"As soon as you select OK, an annoying", "file list of the current directory will",
@@ -22,7 +22,13 @@ void AnnoyingFileList(ui::Context& ctx) {
   {
     tui::DirectoryList list(ctx.console, ctx.files, ctx.look);
     tui::Window& w = list.window();
-    w.set({10, 5, 71, 20, 1, "", ui::AnnoyPalette, false});  // the title is the listing's mask
+    // The title is the listing's mask.
+    w.set({.x1 = 10,
+           .y1 = 5,
+           .x2 = 71,
+           .y2 = 20,
+           .colours = ui::colours::kAnnoy,
+           .closeIcon = false});
     w.setResizable(true);
     list.read("*.*", 63);
     list.run();

@@ -16,7 +16,13 @@ void FindTheMagicPope(ui::Context& ctx) {
           "St. Merovald I", "St. Odric II", "St. Amabert III", "Tobin Ansgar II"})
       popes.append(name);
     tui::PickList list(ctx.console, popes, ctx.look);
-    list.window().set({26, 8, 54, 17, 1, " Find the Magic Pope ", ui::AnnoyPalette, false});
+    list.window().set({.x1 = 26,
+                       .y1 = 8,
+                       .x2 = 54,
+                       .y2 = 17,
+                       .title = " Find the Magic Pope ",
+                       .colours = ui::colours::kAnnoy,
+                       .closeIcon = false});
     list.setColumnWidth(40);
     list.setTagging(false);
     list.run();  // whatever was picked, it was not the Magic Pope

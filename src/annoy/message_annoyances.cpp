@@ -13,7 +13,7 @@ namespace {
 void ShowAnnoyingBox(ui::Context& ctx, const char* title, int width,
                      std::initializer_list<const char*> lines) {
   tui::MessageBox box(ctx.console, 1, title);
-  box.setColours(ui::AnnoyPalette);
+  box.setColours(ui::colours::kAnnoy);
   box.setCloseIcon(false);
   box.addLine("");
   for (const char* line : lines) box.addLine(*line ? ui::PadCentre(line, width) : "");
@@ -42,12 +42,18 @@ void AnnoyingShamelessPlug(ui::Context& ctx) {
 
 void AnnoyingCpuRest(ui::Context& ctx) {
   tui::Window w(ctx.console);
-  w.set({15, 8, 65, 15, 1, " Annoying CPU Rest ", ui::AnnoyPalette, false});
+  w.set({.x1 = 15,
+         .y1 = 8,
+         .x2 = 65,
+         .y2 = 15,
+         .title = " Annoying CPU Rest ",
+         .colours = ui::colours::kAnnoy,
+         .closeIcon = false});
   w.openExploding();
-  w.writeCentred(2, 1, 50, "All of the work that your CPU has been", 90);
-  w.writeCentred(3, 1, 50, "performing is really making it tired.", 90);
-  w.writeCentred(4, 1, 50, "We're going to give it a nice rest for", 90);
-  w.writeCentred(5, 1, 50, "The next 15 seconds or so.", 90);
+  w.writeCentred(2, 1, 50, "All of the work that your CPU has been", ui::colours::kAnnoyText);
+  w.writeCentred(3, 1, 50, "performing is really making it tired.", ui::colours::kAnnoyText);
+  w.writeCentred(4, 1, 50, "We're going to give it a nice rest for", ui::colours::kAnnoyText);
+  w.writeCentred(5, 1, 50, "The next 15 seconds or so.", ui::colours::kAnnoyText);
   ctx.console.delay(15000);
 }
 

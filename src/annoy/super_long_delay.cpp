@@ -21,7 +21,7 @@ struct Choice {
 tui::FormCode Ask(ui::Context& ctx, std::initializer_list<const char*> lines,
                   std::initializer_list<Choice> buttons) {
   tui::PromptBox box(ctx.console, 1, " Super Long Delay ");
-  box.setColours(ui::AnnoyPalette);
+  box.setColours(ui::colours::kAnnoy);
   box.setCloseIcon(false);
   box.addLine("");
   for (const char* line : lines) box.addLine(ui::PadCentre(line, 44));
@@ -62,9 +62,14 @@ void SuperLongDelay(ui::Context& ctx) {
   }
   if (goOn) {
     tui::Window w(ctx.console);
-    w.set({30, 10, 50, 14, 1, "", ui::AnnoyPalette, false});
+    w.set({.x1 = 30,
+           .y1 = 10,
+           .x2 = 50,
+           .y2 = 14,
+           .colours = ui::colours::kAnnoy,
+           .closeIcon = false});
     w.open();
-    w.writeCentred(2, 1, 20, "Now Delaying.", 90);
+    w.writeCentred(2, 1, 20, "Now Delaying.", ui::colours::kAnnoyText);
     for (int i = 0; i < 3; ++i) ctx.console.delay(30000);
   }
   ctx.FlushKeyboard();

@@ -2,6 +2,7 @@
 
 #include "tui/message_box.h"
 #include "tui/window.h"
+#include "ui/colours.h"
 #include "ui/pad_centre.h"
 
 namespace app {
@@ -9,9 +10,9 @@ namespace app {
 void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::string& interpreter) {
   static const char kReminder[] = "DOS Shell:  Type EXIT to return to Warbalon";
   tui::Window shell(ctx.console);
-  shell.set({1, 1, 80, 25, 0, "", {7, 7, 7, 7}, false});
+  shell.set({.frame = 0, .colours = ui::colours::kShell, .closeIcon = false});
   shell.open();
-  shell.write(1, 1, kReminder, 7);
+  shell.write(1, 1, kReminder, ui::colours::kShellReminder);
 
   screen::Console& console = ctx.console;
   console.handOver();

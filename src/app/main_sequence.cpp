@@ -4,6 +4,7 @@
 #include "app/title_window.h"
 #include "calling/bird_selection.h"
 #include "tui/look.h"
+#include "ui/colours.h"
 #include "ui/fatal_error.h"
 
 namespace app {
@@ -26,14 +27,13 @@ void WriteFarewell(screen::Console& console) {
 
 void PrepareProgram(ui::Context& ctx) {
   ctx.HelpBaseName = "Warbalon";
-  const uint8_t menuColours[8] = {11, 10, 10, 112, 112, 11, 9, 8};
-  for (int i = 0; i < 8; ++i) ctx.look.menu[i + 1] = menuColours[i];
+  ctx.look.setMenuColours(ui::colours::kMenu);
   screen::TextScreen& s = ctx.console.screen();
   s.showCursor(false);
-  s.fill(176, 29);
-  s.bar(1, 80, 25, 112);
+  s.fill(176, ui::colours::kDesktop);
+  s.bar(1, 80, 25, ui::colours::kStatusBar);
   s.writeChars(12, 25, "\xb3");
-  s.write(2, 25, "WARBALON", 116);
+  s.write(2, 25, "WARBALON", ui::colours::kStatusName);
   calling::BuildBirdLists(ctx);
   ctx.settings.invisibleWindowsOn = 1;
   ctx.settings.annoyOn = 1;

@@ -2,6 +2,7 @@
 
 #include "tui/modal.h"
 #include "tui/window.h"
+#include "ui/colours.h"
 
 namespace app {
 namespace {
@@ -34,18 +35,19 @@ class TitleView : public tui::View {
 }  // namespace
 
 void ShowTitleWindow(ui::Context& ctx) {
-  ctx.console.screen().write(15, 25, "Quillorax", 112);
+  ctx.console.screen().write(15, 25, "Quillorax", ui::colours::kStatusBar);
   tui::Window w(ctx.console);
-  w.set({20, 4, 60, 17, 1, "", {15, 9, 10, 10}, true});
+  w.set({.x1 = 20, .y1 = 4, .x2 = 60, .y2 = 17, .colours = ui::colours::kTitleWindow});
   w.open();
-  w.writeCentred(2, 1, 40, "Warbalon", 14);
-  w.writeCentred(3, 1, 40, "The Bird and Butterfly Caller", 15);
-  w.writeCentred(4, 1, 40, "Version 2.10", 7);
-  w.writeCentred(5, 1, 40, kCopyright, 7);
-  for (int r = 0; r < 4; ++r) w.write(2, 7 + r, reinterpret_cast<const char*>(kEmblem[r]), 10);
-  w.write(15, 8, kBoardName, 9);
-  w.write(16, 9, "Home of Quillorax", 9);
-  w.write(18, 10, kBoardPhone, 9);
+  w.writeCentred(2, 1, 40, "Warbalon", ui::colours::kTitleName);
+  w.writeCentred(3, 1, 40, "The Bird and Butterfly Caller", ui::colours::kTitleSubtitle);
+  w.writeCentred(4, 1, 40, "Version 2.10", ui::colours::kTitleVersion);
+  w.writeCentred(5, 1, 40, kCopyright, ui::colours::kTitleVersion);
+  for (int r = 0; r < 4; ++r)
+    w.write(2, 7 + r, reinterpret_cast<const char*>(kEmblem[r]), ui::colours::kTitleEmblem);
+  w.write(15, 8, kBoardName, ui::colours::kTitleBoard);
+  w.write(16, 9, "Home of Quillorax", ui::colours::kTitleBoard);
+  w.write(18, 10, kBoardPhone, ui::colours::kTitleBoard);
   TitleView view(w);
   tui::RunModal(ctx.console, view);
 }

@@ -1,6 +1,7 @@
 #include "calling/bird_selection.h"
 
 #include "tui/pick_list.h"
+#include "ui/colours.h"
 
 namespace calling {
 namespace {
@@ -27,16 +28,14 @@ void SelectBirds(ui::Context& ctx) {
   ctx.SelectedBirds.clear();
   {
     tui::PickList pick(ctx.console, ctx.BirdRoster, ctx.look);
-    pick.window().set({11,
-                       6,
-                       69,
-                       15,
-                       1,
-                       " Select Birds/Butterflies - Hit F10 When Done ",
-                       {31, 23, 27, 26},
-                       true});
+    pick.window().set({.x1 = 11,
+                       .y1 = 6,
+                       .x2 = 69,
+                       .y2 = 15,
+                       .title = " Select Birds/Butterflies - Hit F10 When Done ",
+                       .colours = ui::colours::kBirdList});
     pick.setColumnWidth(25);
-    pick.setEntryColours(23, 113);
+    pick.setEntryColours(ui::colours::kBirdEntry, ui::colours::kBirdBar);
     pick.run();
     for (int32_t i = 1; i <= ctx.BirdRoster.count(); ++i)
       if (ctx.BirdRoster.flag(i, tui::StringList::kTagFlag))

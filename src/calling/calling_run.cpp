@@ -4,6 +4,7 @@
 
 #include "tui/message_box.h"
 #include "tui/window.h"
+#include "ui/colours.h"
 #include "ui/pad_centre.h"
 
 namespace calling {
@@ -44,7 +45,13 @@ void PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length) {
 void CallBirds(ui::Context& ctx) {
   {
     tui::Window w(ctx.console);
-    w.set({14, 5, 66, 15, 1, " Warbalon! ", {31, 31, 27, 26}, false});
+    w.set({.x1 = 14,
+           .y1 = 5,
+           .x2 = 66,
+           .y2 = 15,
+           .title = " Warbalon! ",
+           .colours = ui::colours::kCallingWindow,
+           .closeIcon = false});
     w.open();
     int32_t n = ctx.SelectedBirds.count();
     if (n == 0) ShowNoBirds(ctx);
@@ -52,12 +59,13 @@ void CallBirds(ui::Context& ctx) {
     platform::Speaker& speaker = ctx.console.speaker();
     if (n > 0) speaker.beginRun(ctx.console.timelineNow());
     for (int32_t i = 1; i <= n; ++i) {
-      Centred(w, 3, kBlanking, 30);
-      Centred(w, 4, kBlanking, 26);
-      Centred(w, 2, " Now Calling the ", 31);
-      Centred(w, 3, ctx.SelectedBirds.text(i), 30);
-      Centred(w, 4, "(" + std::to_string(i) + " out of " + std::to_string(n) + ")", 26);
-      Centred(w, 6, "WARNING!!!!", 28);
+      Centred(w, 3, kBlanking, ui::colours::kCallingName);
+      Centred(w, 4, kBlanking, ui::colours::kCallingCount);
+      Centred(w, 2, " Now Calling the ", ui::colours::kCallingHeading);
+      Centred(w, 3, ctx.SelectedBirds.text(i), ui::colours::kCallingName);
+      Centred(w, 4, "(" + std::to_string(i) + " out of " + std::to_string(n) + ")",
+              ui::colours::kCallingCount);
+      Centred(w, 6, "WARNING!!!!", ui::colours::kCallingWarning);
       Centred(w, 7, "Running this program too long can be dangerous", 28);
       Centred(w, 8, "to both yourself and our environment.", 28);
       Centred(w, 9, "Continue at your own risk.", 28);
@@ -68,7 +76,7 @@ void CallBirds(ui::Context& ctx) {
         PlayTone(ctx, frequency, length);
       }
       if (i < n) {
-        Centred(w, 3, kBlanking, 30);
+        Centred(w, 3, kBlanking, ui::colours::kCallingName);
         Centred(w, 4, "   ...please wait...  ", 31);
         ctx.console.delay(5000);
       }

@@ -3,14 +3,16 @@
 #include "tui/integer_field.h"
 #include "tui/look.h"
 #include "tui/option_group.h"
+#include "ui/colours.h"
 
 namespace calling {
 
 void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
-  const uint8_t* fields = ctx.look.form[tui::kFormFields];
-  ctx.look.setFormColours(tui::kFormLabels, 31, 31, 31, 31);
-  ctx.look.setFormColours(tui::kFormFields, 112, 112, fields[2], fields[3]);
-  ctx.look.setFormColours(tui::kFormChoices, 31, 31, 26, 26);
+  tui::FormColours fields = ctx.look.formColours(tui::kFormFields);
+  fields.unfocused = fields.unfocusedHotkey = ui::colours::kOptionsField;
+  ctx.look.setFormColours(tui::kFormLabels, ui::colours::kOptionsLabels);
+  ctx.look.setFormColours(tui::kFormFields, fields);
+  ctx.look.setFormColours(tui::kFormChoices, ui::colours::kOptionsChoices);
 
   tui::PushButton ok("   OK   ", tui::FormCode::Finished, 10, 14);
   tui::PushButton cancel(" Cancel ", tui::FormCode::Escaped, 22, 14);
@@ -32,7 +34,13 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   duration.id = 2, annoy.id = 3, invisible.id = 4, ok.id = 5, cancel.id = 6;
 
   tui::Form form(ctx.console, ctx.look);
-  form.window().set({20, 3, 60, 20, 1, " Set Options ", {31, 23, 26, 26}, false});
+  form.window().set({.x1 = 20,
+                     .y1 = 3,
+                     .x2 = 60,
+                     .y2 = 20,
+                     .title = " Set Options ",
+                     .colours = ui::colours::kOptionsWindow,
+                     .closeIcon = false});
   for (tui::FormItem* item :
        std::initializer_list<tui::FormItem*>{&duration, &annoy, &invisible, &ok, &cancel})
     form.add(item);

@@ -8,6 +8,7 @@
 #include "tui/list_field.h"
 #include "tui/look.h"
 #include "tui/message_box.h"
+#include "ui/colours.h"
 #include "ui/pad_centre.h"
 
 namespace help {
@@ -27,34 +28,35 @@ std::string Rep(int ch, int n) { return std::string(size_t(n), char(ch)); }
 
 // Hrodmar, the god of help, in shade blocks; later writes cover earlier ones.
 const PortraitWrite HelpPortrait[] = {
-    {5, 2, 15, Rep(178, 12)},
-    {3, 3, 15, Rep(178, 16)},
-    {2, 4, 15, Rep(178, 2) + Rep(32, 14) + Rep(178, 2)},
-    {4, 4, 11, Rep(176, 14)},
-    {2, 5, 15, Rep(178, 1) + Rep(32, 16) + Rep(178, 1)},
-    {3, 5, 11, Rep(176, 4) + Rep(177, 2) + Rep(176, 4) + Rep(177, 2) + Rep(176, 4)},
-    {3, 6, 11, Rep(176, 16)},
-    {4, 7, 15, Rep(178, 1) + Rep(32, 3) + Rep(178, 6)},
-    {17, 7, 127, Rep(177, 1)},
-    {5, 7, 11, Rep(176, 3)},
-    {14, 7, 11, Rep(176, 3)},
-    {5, 8, 15, Rep(178, 3) + Rep(32, 6) + Rep(178, 3)},
-    {8, 8, 11, Rep(176, 6)},
-    {5, 9, 15, Rep(178, 11)},
-    {16, 9, 127, Rep(177, 1)},
-    {6, 10, 15, Rep(178, 8)},
-    {14, 10, 127, Rep(177, 2)},
-    {7, 11, 15, Rep(178, 7)},
-    {13, 11, 127, Rep(177, 2)},
-    {18, 11, 111, "Hrodmar,"},
-    {18, 12, 111, "Quillorax's Deus Ex Machina"},
+    {5, 2, ui::colours::kPortraitHair, Rep(178, 12)},
+    {3, 3, ui::colours::kPortraitHair, Rep(178, 16)},
+    {2, 4, ui::colours::kPortraitHair, Rep(178, 2) + Rep(32, 14) + Rep(178, 2)},
+    {4, 4, ui::colours::kPortraitFace, Rep(176, 14)},
+    {2, 5, ui::colours::kPortraitHair, Rep(178, 1) + Rep(32, 16) + Rep(178, 1)},
+    {3, 5, ui::colours::kPortraitFace,
+     Rep(176, 4) + Rep(177, 2) + Rep(176, 4) + Rep(177, 2) + Rep(176, 4)},
+    {3, 6, ui::colours::kPortraitFace, Rep(176, 16)},
+    {4, 7, ui::colours::kPortraitHair, Rep(178, 1) + Rep(32, 3) + Rep(178, 6)},
+    {17, 7, ui::colours::kPortraitShadow, Rep(177, 1)},
+    {5, 7, ui::colours::kPortraitFace, Rep(176, 3)},
+    {14, 7, ui::colours::kPortraitFace, Rep(176, 3)},
+    {5, 8, ui::colours::kPortraitHair, Rep(178, 3) + Rep(32, 6) + Rep(178, 3)},
+    {8, 8, ui::colours::kPortraitFace, Rep(176, 6)},
+    {5, 9, ui::colours::kPortraitHair, Rep(178, 11)},
+    {16, 9, ui::colours::kPortraitShadow, Rep(177, 1)},
+    {6, 10, ui::colours::kPortraitHair, Rep(178, 8)},
+    {14, 10, ui::colours::kPortraitShadow, Rep(177, 2)},
+    {7, 11, ui::colours::kPortraitHair, Rep(178, 7)},
+    {13, 11, ui::colours::kPortraitShadow, Rep(177, 2)},
+    {18, 11, ui::colours::kPortraitName, "Hrodmar,"},
+    {18, 12, ui::colours::kPortraitName, "Quillorax's Deus Ex Machina"},
 };
 
 }  // namespace
 
 void ShowHelpAbout(ui::Context& ctx) {
   tui::MessageBox box(ctx.console, 1, " About Hrodmar ");
-  box.setColours({112, 112, 112, 122});
+  box.setColours(ui::colours::kHelpAbout);
   for (const char* line : {"", "", "Hrodmar - The Deus Ex Machina", "Version 1.2", "",
                            "Quillorax's Bitchin' Help Utility", "(c) 1991-92 Quillorax Softworks",
                            "Shareware: register for $15!", "", ""})
@@ -67,22 +69,20 @@ void ShowTopicPage(ui::Context& ctx, const tui::StringList& titles, uint8_t topi
   if (!LoadTopicLines(ctx, topic, lines)) return;
   tui::BrowseList page(ctx.console, lines);
   // Resizing and zooming stay off (the window's default); the close icon stays on.
-  page.window().set({34,
-                     10,
-                     76,
-                     18,
-                     1,
-                     topic >= 1 && topic <= titles.count() ? titles.text(topic) : "",
-                     {31, 31, 27, 26},
-                     true});
+  page.window().set({.x1 = 34,
+                     .y1 = 10,
+                     .x2 = 76,
+                     .y2 = 18,
+                     .title = topic >= 1 && topic <= titles.count() ? titles.text(topic) : "",
+                     .colours = ui::colours::kHelpPage});
   page.run();
 }
 
 void RunHelpViewer(ui::Context& ctx) {
   tui::StringList titles;
   ctx.console.screen().showCursor(false);
-  ctx.look.setFormColours(tui::kFormLabels, 111, 111, 111, 111);
-  ctx.look.setFormColours(tui::kFormLists, 15, 14, 10, 5);
+  ctx.look.setFormColours(tui::kFormLabels, ui::colours::kHelpLabels);
+  ctx.look.setFormColours(tui::kFormLists, ui::colours::kHelpTopics);
   if (!LoadTopicTitles(ctx, titles)) return;
 
   tui::PushButton display("   Display   ", kDisplay, 7, 14);
@@ -92,7 +92,13 @@ void RunHelpViewer(ui::Context& ctx) {
 
   tui::Form form(ctx.console, ctx.look);
   tui::Window& w = form.window();
-  w.set({10, 3, 70, 20, 1, " HELP FROM THE DEUS EX MACHINA ", {111, 103, 111, 106}, false});
+  w.set({.x1 = 10,
+         .y1 = 3,
+         .x2 = 70,
+         .y2 = 20,
+         .title = " HELP FROM THE DEUS EX MACHINA ",
+         .colours = ui::colours::kHelpWindow,
+         .closeIcon = false});
   for (tui::FormItem* item :
        std::initializer_list<tui::FormItem*>{&topics, &display, &about, &exit})
     form.add(item);

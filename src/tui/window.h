@@ -6,16 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "screen/colour.h"
 #include "screen/console.h"
 #include "screen/text_screen.h"
 
 namespace tui {
 
+// A window's four colours; the toolkit's defaults are shades of red.
 struct WindowColours {
-  uint8_t border = 76;
-  uint8_t body = 79;
-  uint8_t title = 78;
-  uint8_t icon = 67;
+  uint8_t border = screen::Attr(screen::Colour::LightRed, screen::Colour::Red);
+  uint8_t body = screen::Attr(screen::Colour::White, screen::Colour::Red);
+  uint8_t title = screen::Attr(screen::Colour::Yellow, screen::Colour::Red);
+  uint8_t icon = screen::Attr(screen::Colour::Cyan, screen::Colour::Red);
 };
 
 // What a window made of an event.

@@ -1,11 +1,106 @@
-// Colours the program uses in more than one place.
+// Every colour the program gives its screens, by what it is for: the toolkit's defaults are in
+// its look and its windows, these are Warbalon's own.
 #pragma once
 
+#include "screen/colour.h"
+#include "tui/look.h"
 #include "tui/window.h"
 
-namespace ui {
+namespace ui::colours {
 
-// Window colours of the annoyances.
-constexpr tui::WindowColours AnnoyPalette{95, 90, 91, 90};
+using enum screen::Colour;
+using screen::Attr;
 
-}  // namespace ui
+// The desktop of shade characters and the status bar under it.
+constexpr uint8_t kDesktop = Attr(LightMagenta, Blue);
+constexpr uint8_t kStatusBar = Attr(Black, LightGrey);
+constexpr uint8_t kStatusName = Attr(Red, LightGrey);  // "WARBALON"
+
+// The menu colour scheme, set once at start-up.
+constexpr tui::MenuColours kMenu = {
+    .frame = Attr(LightCyan, Black),
+    .title = Attr(LightGreen, Black),
+    .icons = Attr(LightGreen, Black),
+    .barHotkey = Attr(Black, LightGrey),
+    .barText = Attr(Black, LightGrey),
+    .hotkey = Attr(LightCyan, Black),
+    .text = Attr(LightBlue, Black),
+    .disabled = Attr(DarkGrey, Black),
+};
+
+// The title window.
+constexpr tui::WindowColours kTitleWindow = {.border = Attr(White, Black),
+                                             .body = Attr(LightBlue, Black),
+                                             .title = Attr(LightGreen, Black),
+                                             .icon = Attr(LightGreen, Black)};
+constexpr uint8_t kTitleName = Attr(Yellow, Black);
+constexpr uint8_t kTitleSubtitle = Attr(White, Black);
+constexpr uint8_t kTitleVersion = Attr(LightGrey, Black);  // and the copyright
+constexpr uint8_t kTitleEmblem = Attr(LightGreen, Black);
+constexpr uint8_t kTitleBoard = Attr(LightBlue, Black);  // the bulletin board's three lines
+
+// The DOS shell's blank screen and its reminder.
+constexpr tui::WindowColours kShell = {.border = Attr(LightGrey, Black),
+                                       .body = Attr(LightGrey, Black),
+                                       .title = Attr(LightGrey, Black),
+                                       .icon = Attr(LightGrey, Black)};
+constexpr uint8_t kShellReminder = Attr(LightGrey, Black);
+
+// The options dialog, and the form colours it sets each time it opens (the fields keep their
+// focused shades).
+constexpr tui::WindowColours kOptionsWindow = {.border = Attr(White, Blue),
+                                               .body = Attr(LightGrey, Blue),
+                                               .title = Attr(LightGreen, Blue),
+                                               .icon = Attr(LightGreen, Blue)};
+constexpr tui::FormColours kOptionsLabels = {Attr(White, Blue), Attr(White, Blue),
+                                             Attr(White, Blue), Attr(White, Blue)};
+constexpr uint8_t kOptionsField = Attr(Black, LightGrey);  // focused or not
+constexpr tui::FormColours kOptionsChoices = {Attr(White, Blue), Attr(White, Blue),
+                                              Attr(LightGreen, Blue), Attr(LightGreen, Blue)};
+
+// The Select Birds list.
+constexpr tui::WindowColours kBirdList = {.border = Attr(White, Blue),
+                                          .body = Attr(LightGrey, Blue),
+                                          .title = Attr(LightCyan, Blue),
+                                          .icon = Attr(LightGreen, Blue)};
+constexpr uint8_t kBirdEntry = Attr(LightGrey, Blue);
+constexpr uint8_t kBirdBar = Attr(Blue, LightGrey);
+
+// The calling window and its status lines.
+constexpr tui::WindowColours kCallingWindow = {.border = Attr(White, Blue),
+                                               .body = Attr(White, Blue),
+                                               .title = Attr(LightCyan, Blue),
+                                               .icon = Attr(LightGreen, Blue)};
+constexpr uint8_t kCallingHeading = Attr(White, Blue);  // " Now Calling the "
+constexpr uint8_t kCallingName = Attr(Yellow, Blue);
+constexpr uint8_t kCallingCount = Attr(LightGreen, Blue);  // "(1 out of 3)"
+constexpr uint8_t kCallingWarning = Attr(LightRed, Blue);
+
+// The help viewer: its dialog, the form colours it sets, a topic's page and the About box;
+// the portrait of Hrodmar takes its own four shades.
+constexpr tui::WindowColours kHelpWindow = {.border = Attr(White, Brown),
+                                            .body = Attr(LightGrey, Brown),
+                                            .title = Attr(White, Brown),
+                                            .icon = Attr(LightGreen, Brown)};
+constexpr tui::FormColours kHelpLabels = {Attr(White, Brown), Attr(White, Brown),
+                                          Attr(White, Brown), Attr(White, Brown)};
+constexpr tui::FormColours kHelpTopics = {Attr(White, Black), Attr(Yellow, Black),
+                                          Attr(LightGreen, Black), Attr(Magenta, Black)};
+constexpr tui::WindowColours kHelpPage = kCallingWindow;
+constexpr tui::WindowColours kHelpAbout = {.border = Attr(Black, LightGrey),
+                                           .body = Attr(Black, LightGrey),
+                                           .title = Attr(Black, LightGrey),
+                                           .icon = Attr(LightGreen, LightGrey)};
+constexpr uint8_t kPortraitHair = Attr(White, Black);
+constexpr uint8_t kPortraitFace = Attr(LightCyan, Black);
+constexpr uint8_t kPortraitShadow = Attr(White, LightGrey);
+constexpr uint8_t kPortraitName = Attr(White, Brown);
+
+// The annoyances' windows and boxes, and the text of their own windows.
+constexpr tui::WindowColours kAnnoy = {.border = Attr(White, Magenta),
+                                       .body = Attr(LightGreen, Magenta),
+                                       .title = Attr(LightCyan, Magenta),
+                                       .icon = Attr(LightGreen, Magenta)};
+constexpr uint8_t kAnnoyText = Attr(LightGreen, Magenta);
+
+}  // namespace ui::colours
