@@ -7,14 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/colour.h"
+
 namespace screen {
 
 constexpr int kScreenCols = 80;
 constexpr int kScreenRows = 25;
 
+// The colour of a cleared PC screen.
+constexpr uint8_t kPlainAttr = Attr(Colour::LightGrey, Colour::Black);
+
 struct Cell {
   uint8_t ch = ' ';
-  uint8_t attr = 7;
+  uint8_t attr = kPlainAttr;
   bool operator==(const Cell&) const = default;
 };
 
@@ -26,7 +31,7 @@ struct CellBlock {
 
 class TextScreen {
  public:
-  TextScreen() { fill(' ', 7); }
+  TextScreen() { fill(' ', kPlainAttr); }
 
   // Columns 1-80, rows 1-25; anything outside the screen is left alone.
   static bool inside(int col, int row) {
