@@ -20,6 +20,13 @@ std::vector<uint16_t> Codes(const std::vector<std::string>& reads, bool silenceA
 }
 
 using V = std::vector<uint16_t>;
+using namespace screen;  // the key names
+
+// Keys the program has no use for, by their BIOS codes, and the PC characters typed here.
+constexpr uint16_t kF4 = 256 + 62, kShiftF1 = 256 + 84, kShiftF5 = 256 + 88, kCtrlF1 = 256 + 94;
+constexpr uint16_t kCtrlLeft = 256 + 115, kAltDown = 256 + 160;
+constexpr uint16_t kAltBackspace = 256 + 14, kAltQ = 256 + 16, kAltW = 256 + 17, kAltI = 256 + 23;
+constexpr uint16_t kPound = 156, kLightShade = 176, kDegree = 248;
 
 TEST(InputParser, KeysInEveryCommonForm) {
   struct Case {
@@ -28,70 +35,70 @@ TEST(InputParser, KeysInEveryCommonForm) {
   };
   const Case cases[] = {
       {"a", {'a'}},
-      {"\r", {13}},
-      {"\t", {9}},
-      {"\x7f", {8}},
-      {"\x08", {8}},
-      {"\x03", {3}},  // Ctrl-C is a key
-      {"\x1a\x1c", {26, 28}},
-      {"\x1b[A", {328}},
-      {"\x1bOB", {336}},
-      {"\x1b[C", {333}},
-      {"\x1b[D", {331}},
-      {"\x1b[1~", {327}},
-      {"\x1b[H", {327}},
-      {"\x1bOH", {327}},
-      {"\x1b[7~", {327}},
-      {"\x1b[4~", {335}},
-      {"\x1b[F", {335}},
-      {"\x1bOF", {335}},
-      {"\x1b[8~", {335}},
-      {"\x1b[2~", {338}},
-      {"\x1b[3~", {339}},
-      {"\x1b[5~", {329}},
-      {"\x1b[6~", {337}},
-      {"\x1bOP", {315}},
-      {"\x1b[11~", {315}},
-      {"\x1b[[A", {315}},
-      {"\x1bOS", {318}},
-      {"\x1b[[E", {319}},
-      {"\x1b[15~", {319}},
-      {"\x1b[21~", {324}},
-      {"\x1b[24~", {390}},
-      {"\x1b[Z", {271}},
-      {"\x1b[15;5~", {354}},
-      {"\x1b[15^", {354}},
-      {"\x1b[15;3~", {364}},
-      {"\x1b[5;5~", {388}},
-      {"\x1b[6;5~", {374}},
-      {"\x1b[5^", {388}},
-      {"\x1b[6^", {374}},
-      {"\x1b[1;5P", {350}},
-      {"\x1b[1;2P", {340}},
-      {"\x1b[1;2A", {328}},
-      {"\x1b[1;5D", {371}},
-      {"\x1b[1;3B", {416}},
-      {"\x1b[28~", {344}},
-      {"\x1bt", {276}},
-      {"\x1bu", {278}},
-      {"\x1bT", {276}},
-      {"\x1bq", {272}},
-      {"\x1b\x7f", {270}},
-      {"\x1bOM", {13}},
+      {"\r", {kEnter}},
+      {"\t", {kTab}},
+      {"\x7f", {kBackspace}},
+      {"\x08", {kBackspace}},
+      {"\x03", {3}},           // Ctrl-C is a key
+      {"\x1a\x1c", {26, 28}},  // other controls are their own codes
+      {"\x1b[A", {kUp}},
+      {"\x1bOB", {kDown}},
+      {"\x1b[C", {kRight}},
+      {"\x1b[D", {kLeft}},
+      {"\x1b[1~", {kHome}},
+      {"\x1b[H", {kHome}},
+      {"\x1bOH", {kHome}},
+      {"\x1b[7~", {kHome}},
+      {"\x1b[4~", {kEnd}},
+      {"\x1b[F", {kEnd}},
+      {"\x1bOF", {kEnd}},
+      {"\x1b[8~", {kEnd}},
+      {"\x1b[2~", {kIns}},
+      {"\x1b[3~", {kDel}},
+      {"\x1b[5~", {kPgUp}},
+      {"\x1b[6~", {kPgDn}},
+      {"\x1bOP", {kF1}},
+      {"\x1b[11~", {kF1}},
+      {"\x1b[[A", {kF1}},
+      {"\x1bOS", {kF4}},
+      {"\x1b[[E", {kF5}},
+      {"\x1b[15~", {kF5}},
+      {"\x1b[21~", {kF10}},
+      {"\x1b[24~", {kF12}},
+      {"\x1b[Z", {kShiftTab}},
+      {"\x1b[15;5~", {kCtrlF5}},
+      {"\x1b[15^", {kCtrlF5}},
+      {"\x1b[15;3~", {kAltF5}},
+      {"\x1b[5;5~", {kCtrlPgUp}},
+      {"\x1b[6;5~", {kCtrlPgDn}},
+      {"\x1b[5^", {kCtrlPgUp}},
+      {"\x1b[6^", {kCtrlPgDn}},
+      {"\x1b[1;5P", {kCtrlF1}},
+      {"\x1b[1;2P", {kShiftF1}},
+      {"\x1b[1;2A", {kUp}},
+      {"\x1b[1;5D", {kCtrlLeft}},
+      {"\x1b[1;3B", {kAltDown}},
+      {"\x1b[28~", {kShiftF5}},
+      {"\x1bt", {kAltT}},
+      {"\x1bu", {kAltU}},
+      {"\x1bT", {kAltT}},
+      {"\x1bq", {kAltQ}},
+      {"\x1b\x7f", {kAltBackspace}},
+      {"\x1bOM", {kEnter}},
       {"\x1bOq", {'1'}},
-      {"\x1b", {27}},
-      {"\x1b\x1b", {27, 27}},
-      {"\xc2\xa3", {156}},
-      {"\xe2\x96\x91", {176}},
+      {"\x1b", {kEsc}},
+      {"\x1b\x1b", {kEsc, kEsc}},
+      {"\xc2\xa3", {kPound}},
+      {"\xe2\x96\x91", {kLightShade}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Codes({c.bytes}), c.codes) << testing::PrintToString(c.bytes);
 }
 
 TEST(InputParser, SequencesSplitAcrossReadsAreJoined) {
-  EXPECT_EQ(Codes({"\x1b", "[", "A"}), V{328});
-  EXPECT_EQ(Codes({"\x1b[1", "5;5", "~"}), V{354});
-  EXPECT_EQ(Codes({"\xe2\x96", "\x91"}), V{176});
+  EXPECT_EQ(Codes({"\x1b", "[", "A"}), V{kUp});
+  EXPECT_EQ(Codes({"\x1b[1", "5;5", "~"}), V{kCtrlF5});
+  EXPECT_EQ(Codes({"\xe2\x96", "\x91"}), V{kLightShade});
   EXPECT_EQ(Codes({"\x1b[<0;10", ";5M"}), V{screen::kMouseDown});
 }
 
@@ -119,11 +126,11 @@ TEST(InputParser, MalformedUnknownAndPastedInputIsConsumedWhole) {
       {{"\x1b]0;" + std::string(9000, 't'), "t\x07x"}, {'x'}},
       // Its end in the same read as its start: what follows is read as when split.
       {{"\x1b]0;" + std::string(5000, 't') + "\x07x"}, {'x'}},
-      {{"\x1b]0;" + std::string(5000, 't') + "\x1b"}, {27}},
-      {{"\x1b]0;" + std::string(4000, 't'), std::string(1000, 't') + "\x1b"}, {27}},
-      {{"\x1b[" + std::string(9000, '1'), "\rx"}, {13, 'x'}},  // a control ends it
-      {{"\x1b["}, {}},                                         // truncated, then silence
-      {{"\xff\xfe\xc3(x"}, {'(', 'x'}},                        // invalid UTF-8
+      {{"\x1b]0;" + std::string(5000, 't') + "\x1b"}, {kEsc}},
+      {{"\x1b]0;" + std::string(4000, 't'), std::string(1000, 't') + "\x1b"}, {kEsc}},
+      {{"\x1b[" + std::string(9000, '1'), "\rx"}, {kEnter, 'x'}},  // a control ends it
+      {{"\x1b["}, {}},                                             // truncated, then silence
+      {{"\xff\xfe\xc3(x"}, {'(', 'x'}},                            // invalid UTF-8
       {{"\xe2\x98\xba"}, {}},  // a typed symbol is not a control key
   };
   for (const Case& c : cases) EXPECT_EQ(Codes(c.reads), c.codes) << testing::PrintToString(c.reads);
@@ -166,14 +173,14 @@ TEST(InputParser, EighthBitLettersAreAltLetters) {
     std::vector<uint16_t> codes;
   };
   const Case cases[] = {
-      {true, "\xc3\xb4", {screen::kAltT}},     // ô
-      {true, "\xc3\xb5", {screen::kAltU}},     // õ
-      {true, "\xc3\x94", {screen::kAltT}},     // Ô: Alt-Shift-T
-      {true, "\xc3\xa9", {256 + 23}},          // é: Alt-I
-      {true, "\xc3\xb7", {256 + 17}},          // ÷ is Alt-W
-      {true, "\xc2\xb0\xc2\xa3", {248, 156}},  // ° and £ are no letters
+      {true, "\xc3\xb4", {screen::kAltT}},            // ô
+      {true, "\xc3\xb5", {screen::kAltU}},            // õ
+      {true, "\xc3\x94", {screen::kAltT}},            // Ô: Alt-Shift-T
+      {true, "\xc3\xa9", {kAltI}},                    // é: Alt-I
+      {true, "\xc3\xb7", {kAltW}},                    // ÷ is Alt-W
+      {true, "\xc2\xb0\xc2\xa3", {kDegree, kPound}},  // ° and £ are no letters
       {false, "\xf4\xf5", {screen::kAltT, screen::kAltU}},
-      {false, "\xa3", {156}},
+      {false, "\xa3", {kPound}},
   };
   for (const Case& c : cases) {
     screen::InputParser p(c.utf8);
