@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/main_sequence.h"
@@ -88,11 +89,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "warbalon: %s\n", why);
     return 2;
   }
-  platform::PosixTerminal terminal;
-  platform::SystemClock clock;
-  platform::AlsaSpeaker speaker;
-  screen::Console console(terminal, clock, &speaker);
-  platform::PosixFiles files;
-  platform::PosixChildProcess child;
-  return app::RunWarbalonToEnd(console, files, child, HelpFolders());
+  try {
+    platform::PosixTerminal terminal;
+    platform::SystemClock clock;
+    platform::AlsaSpeaker speaker;
+    screen::Console console(terminal, clock, &speaker);
+    platform::PosixFiles files;
+    platform::PosixChildProcess child;
+    return app::RunWarbalonToEnd(console, files, child, HelpFolders());
+  } catch (const std::system_error& e) {
+    // The terminal would not take the program's modes: it is left as it was.
+    std::fprintf(stderr, "warbalon: %s\n", e.what());
+    return 2;
+  }
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/child_process.h"
 
@@ -77,13 +78,23 @@ void WriteText(const char (&text)[N]) {
   WriteAll(text, N - 1);
 }
 
+// Async-signal-safe. A signal may cut in; a failure is the terminal gone, and nothing more can
+// be done about its modes then.
+bool SetModes(const termios& t, int when) {
+  int r;
+  do {
+    r = tcsetattr(kIn, when, &t);
+  } while (r < 0 && errno == EINTR);
+  return r == 0;
+}
+
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void GiveBack() {
   int saved = errno;
   if (g_inRaw) {
     WriteText(kResetModes);
     WriteText(kRestoreModes);
-    if (g_haveSaved) tcsetattr(kIn, TCSANOW, &g_saved);
+    if (g_haveSaved) SetModes(g_saved, TCSANOW);
   }
   // While a child has the terminal only the alternate screen is still ours to give back.
   if (g_altScreen) {
@@ -97,7 +108,7 @@ void GiveBack() {
 // ours (a continue) or a child's leftovers (after the shell), and those would come back at the
 // end.
 void TakeModes() {
-  tcsetattr(kIn, TCSANOW, &g_raw);
+  SetModes(g_raw, TCSANOW);
   WriteText(kAltScreenOn);
   WriteText(kSetModes);
 }
@@ -191,6 +202,15 @@ void OnContinue(int) {
   errno = saved;
 }
 
+[[noreturn]] void Fail(const char* what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The handlers found when the terminal was entered, by signal, to be put back at the end.
+constexpr int kHandled[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
+                            SIGSEGV,  SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGPIPE};
+struct sigaction g_found[NSIG];
+
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa {};
   sa.sa_handler = handler;
@@ -199,7 +219,7 @@ void Install(int sig, void (*handler)(int), int flags) {
   sigaddset(&sa.sa_mask, SIGCONT);
   sigaddset(&sa.sa_mask, SIGTSTP);
   sa.sa_flags = flags;
-  sigaction(sig, &sa, nullptr);
+  if (sigaction(sig, &sa, nullptr) < 0) Fail("cannot handle a signal");
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -264,22 +284,27 @@ const char* PosixTerminal::unusable() {
 
 PosixTerminal::PosixTerminal() {
   traits_ = DetectTraits([](const char* name) { return getenv(name); }, nl_langinfo(CODESET));
-  if (g_wakePipe[0] < 0 && pipe(g_wakePipe) == 0) {
-    for (int fd : g_wakePipe) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+  // Resizes and continues reach the wait through this pipe: without it they could not.
+  if (g_wakePipe[0] >= 0) return;
+  if (pipe2(g_wakePipe, O_NONBLOCK | O_CLOEXEC) < 0) {
+    g_wakePipe[0] = g_wakePipe[1] = -1;
+    Fail("cannot make the terminal's wake-up pipe");
   }
 }
 
 PosixTerminal::~PosixTerminal() {
   if (suspended_) resume();
   leave();
+  if (handlersInstalled_)
+    for (int sig : kHandled) sigaction(sig, &g_found[sig], nullptr);
 }
 
 void PosixTerminal::enter() {
   if (entered_) return;
-  if (tcgetattr(kIn, &g_saved) == 0) g_haveSaved = 1;
+  termios found{};
+  if (tcgetattr(kIn, &found) < 0) Fail("cannot read the terminal's modes");
+  g_saved = found;
+  g_haveSaved = 1;
   g_raw = g_saved;
   g_raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   g_raw.c_oflag &= ~tcflag_t(OPOST);
@@ -289,15 +314,22 @@ void PosixTerminal::enter() {
   g_raw.c_cc[VMIN] = 1;
   g_raw.c_cc[VTIME] = 0;
 
+  if (!handlersInstalled_) {
+    for (int sig : kHandled) sigaction(sig, nullptr, &g_found[sig]);
+    handlersInstalled_ = true;
+  }
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(sig, OnTerminate, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     Install(sig, OnTerminate, SA_RESETHAND);
-  signal(SIGPIPE, SIG_IGN);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGPIPE, &ignore, nullptr) < 0) Fail("cannot handle a signal");
 
-  tcsetattr(kIn, TCSAFLUSH, &g_raw);
+  if (!SetModes(g_raw, TCSAFLUSH)) Fail("cannot set the terminal's modes");
   WriteText(kSaveModes);
   WriteText(kAltScreenOn);
   WriteText(kSetModes);
@@ -314,11 +346,12 @@ void PosixTerminal::ignoreKeyboardSignals(bool ignore) {
     struct sigaction sa {};
     sa.sa_handler = SIG_IGN;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &keptInt_);
-    sigaction(SIGQUIT, &sa, &keptQuit_);
-  } else {
+    keptKeyboardSignals_ =
+        sigaction(SIGINT, &sa, &keptInt_) == 0 && sigaction(SIGQUIT, &sa, &keptQuit_) == 0;
+  } else if (keptKeyboardSignals_) {
     sigaction(SIGINT, &keptInt_, nullptr);
     sigaction(SIGQUIT, &keptQuit_, nullptr);
+    keptKeyboardSignals_ = false;
   }
 }
 
@@ -329,7 +362,7 @@ void PosixTerminal::leave() {
   WriteText(kResetModes);
   WriteText(kAltScreenOff);
   WriteText(kRestoreModes);
-  if (g_haveSaved) tcsetattr(kIn, TCSAFLUSH, &g_saved);
+  if (g_haveSaved) SetModes(g_saved, TCSAFLUSH);
   entered_ = false;
 }
 
@@ -341,7 +374,7 @@ void PosixTerminal::suspend() {
   g_inRaw = 0;
   WriteText(kResetModes);
   WriteText(kRestoreModes);
-  if (g_haveSaved) tcsetattr(kIn, TCSAFLUSH, &g_saved);
+  if (g_haveSaved) SetModes(g_saved, TCSAFLUSH);
   entered_ = false;
   suspended_ = true;
 }
@@ -351,7 +384,7 @@ void PosixTerminal::suspend() {
 void PosixTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
-  tcsetattr(kIn, TCSAFLUSH, &g_raw);
+  SetModes(g_raw, TCSAFLUSH);
   WriteText(kAltScreenOn);
   WriteText(kSoftReset);
   WriteText(kSetModes);

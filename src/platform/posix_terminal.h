@@ -12,13 +12,16 @@ namespace platform {
 
 class PosixTerminal : public Terminal {
  public:
+  // Throws std::system_error when the wake-up pipe cannot be made.
   PosixTerminal();
+  // Gives the terminal back and puts back the signal handlers found at enter().
   ~PosixTerminal() override;
 
   // Why this program cannot run here (no terminal on standard input and output, or one that
   // cannot place the cursor), or nullptr when it can.
   static const char* unusable();
 
+  // Throws std::system_error, with the terminal as it was, when its modes cannot be read or set.
   void enter() override;
   void leave() override;
   void suspend() override;
@@ -35,6 +38,8 @@ class PosixTerminal : public Terminal {
   TerminalTraits traits_;
   struct sigaction keptInt_ {
   }, keptQuit_{};
+  bool keptKeyboardSignals_ = false;
+  bool handlersInstalled_ = false;
   bool entered_ = false;
   bool suspended_ = false;
 };

@@ -3,8 +3,12 @@
 // timed wait, floods of keys, and a sound device that is missing or stuck.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +18,7 @@
 
 #include "menu_driver.h"
 #include "mode_model.h"
+#include "platform/posix_terminal.h"
 #include "pty_screen.h"
 #include "terminal_checks.h"
 
@@ -412,3 +417,55 @@ TEST(Host, AStuckSoundDeviceKeepsNothingWaiting) {
 }
 
 }  // namespace
+
+// The terminal layer in a process of its own on a pseudo-terminal: what it found at the start
+// (the handlers of its signals, the terminal's modes) is there again once it is gone.
+TEST(Host, TheTerminalPutsBackTheHandlersAndModesItFound) {
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct sigaction mine {};
+    mine.sa_handler = [](int) {};
+    sigemptyset(&mine.sa_mask);
+    sigaction(SIGWINCH, &mine, nullptr);
+    signal(SIGINT, SIG_IGN);
+    termios before{};
+    tcgetattr(0, &before);
+    {
+      platform::PosixTerminal terminal;
+      terminal.enter();
+      terminal.suspend();
+      terminal.resume();
+      terminal.leave();
+    }
+    struct sigaction now {};
+    sigaction(SIGWINCH, nullptr, &now);
+    if (now.sa_handler != mine.sa_handler) _exit(10);
+    sigaction(SIGINT, nullptr, &now);
+    if (now.sa_handler != SIG_IGN) _exit(11);
+    for (int sig : {SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGSEGV, SIGPIPE}) {
+      sigaction(sig, nullptr, &now);
+      if (now.sa_handler != SIG_DFL) _exit(20 + sig);
+    }
+    termios after{};
+    tcgetattr(0, &after);
+    if (after.c_lflag != before.c_lflag || after.c_iflag != before.c_iflag ||
+        after.c_oflag != before.c_oflag || after.c_cflag != before.c_cflag)
+      _exit(12);
+    _exit(0);
+  }
+  // Read what it writes, so that it never waits on a full terminal.
+  int status = 0;
+  for (;;) {
+    char buf[4096];
+    pollfd pfd{master, POLLIN, 0};
+    if (poll(&pfd, 1, 100) > 0 && ::read(master, buf, sizeof buf) <= 0) {
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+  }
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10, 11: a handler of ours stayed; 12: the modes; "
+                                       "20 + n: signal n not back to its default";
+}
