@@ -85,9 +85,8 @@ void HideBlankForegrounds(Picture& p) {
   }
 }
 
-std::filesystem::path PictureFile(std::string_view name, const std::source_location& where) {
-  return std::filesystem::path(where.file_name()).parent_path() / "pictures" /
-         (std::string(name) + ".screen");
+std::filesystem::path PictureFile(std::string_view name, const char* caller) {
+  return std::filesystem::path(caller).parent_path() / "pictures" / (std::string(name) + ".screen");
 }
 
 }  // namespace
@@ -212,9 +211,8 @@ std::string Diff(const Picture& want, const Picture& got) {
   return out;
 }
 
-::testing::AssertionResult Matches(const Picture& got, std::string_view name,
-                                   std::source_location where) {
-  return MatchesFile(got, PictureFile(name, where));
+::testing::AssertionResult Matches(const Picture& got, std::string_view name, const char* caller) {
+  return MatchesFile(got, PictureFile(name, caller));
 }
 
 ::testing::AssertionResult MatchesFile(const Picture& shown, const std::filesystem::path& file,

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -52,11 +51,10 @@ enum class Compare { Cells, AsShown };
                                        Compare how = Compare::Cells);
 // Compares with the picture called name in the folder "pictures" beside the calling test file.
 ::testing::AssertionResult Matches(const Picture& got, std::string_view name,
-                                   std::source_location where = std::source_location::current());
-inline ::testing::AssertionResult Matches(
-    const screen::TextScreen& s, std::string_view name,
-    std::source_location where = std::source_location::current()) {
-  return Matches(Take(s), name, where);
+                                   const char* caller = __builtin_FILE());
+inline ::testing::AssertionResult Matches(const screen::TextScreen& s, std::string_view name,
+                                          const char* caller = __builtin_FILE()) {
+  return Matches(Take(s), name, caller);
 }
 
 }  // namespace pictures
