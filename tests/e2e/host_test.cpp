@@ -430,6 +430,10 @@ TEST(Host, TheTerminalPutsBackTheHandlersAndModesItFound) {
     sigemptyset(&mine.sa_mask);
     sigaction(SIGWINCH, &mine, nullptr);
     signal(SIGINT, SIG_IGN);
+    // The rest as the process has them: the defaults, or a sanitizer's own.
+    const int others[] = {SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGSEGV, SIGPIPE};
+    struct sigaction found[NSIG] = {};
+    for (int sig : others) sigaction(sig, nullptr, &found[sig]);
     termios before{};
     tcgetattr(0, &before);
     {
@@ -444,9 +448,9 @@ TEST(Host, TheTerminalPutsBackTheHandlersAndModesItFound) {
     if (now.sa_handler != mine.sa_handler) _exit(10);
     sigaction(SIGINT, nullptr, &now);
     if (now.sa_handler != SIG_IGN) _exit(11);
-    for (int sig : {SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGSEGV, SIGPIPE}) {
+    for (int sig : others) {
       sigaction(sig, nullptr, &now);
-      if (now.sa_handler != SIG_DFL) _exit(20 + sig);
+      if (now.sa_handler != found[sig].sa_handler) _exit(20 + sig);
     }
     termios after{};
     tcgetattr(0, &after);
@@ -467,5 +471,5 @@ TEST(Host, TheTerminalPutsBackTheHandlersAndModesItFound) {
   close(master);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "10, 11: a handler of ours stayed; 12: the modes; "
-                                       "20 + n: signal n not back to its default";
+                                       "20 + n: signal n not back to its handler";
 }
