@@ -6,17 +6,6 @@ namespace {
 using enum screen::Colour;
 using screen::Attr;
 
-constexpr MenuColours kDefaultMenu = {
-    .frame = Attr(LightCyan, Black),
-    .title = Attr(LightGreen, Black),
-    .icons = Attr(LightGreen, Black),
-    .barHotkey = Attr(Black, LightGrey),
-    .barText = Attr(Black, LightGrey),
-    .hotkey = Attr(LightCyan, Black),
-    .text = Attr(LightBlue, Black),
-    .disabled = Attr(DarkGrey, Black),
-};
-
 // Buttons are black on green, white when focused, their hotkeys yellow.
 constexpr FormColours kDefaultForm[6] = {
     {},
@@ -30,7 +19,7 @@ constexpr FormColours kDefaultForm[6] = {
 }  // namespace
 
 Look::Look() : menu{}, form{} {
-  setMenuColours(kDefaultMenu);
+  setMenuColours(kDefaultMenuColours);
   for (int g = kFormLabels; g <= kFormFields; ++g) setFormColours(g, kDefaultForm[g]);
 }
 

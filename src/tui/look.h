@@ -23,6 +23,18 @@ struct MenuColours {
   uint8_t frame, title, icons, barHotkey, barText, hotkey, text, disabled;
 };
 
+// Light shades on black, the bar black on grey.
+inline constexpr MenuColours kDefaultMenuColours = {
+    .frame = screen::Attr(screen::Colour::LightCyan, screen::Colour::Black),
+    .title = screen::Attr(screen::Colour::LightGreen, screen::Colour::Black),
+    .icons = screen::Attr(screen::Colour::LightGreen, screen::Colour::Black),
+    .barHotkey = screen::Attr(screen::Colour::Black, screen::Colour::LightGrey),
+    .barText = screen::Attr(screen::Colour::Black, screen::Colour::LightGrey),
+    .hotkey = screen::Attr(screen::Colour::LightCyan, screen::Colour::Black),
+    .text = screen::Attr(screen::Colour::LightBlue, screen::Colour::Black),
+    .disabled = screen::Attr(screen::Colour::DarkGrey, screen::Colour::Black),
+};
+
 // The form colours: five groups of four. In groups 1-4: unfocused text, its hotkey
 // characters, focused text, its hotkey characters; in group 5: field unfocused, field focused,
 // unused, an item that cannot be used.

@@ -16,17 +16,8 @@ constexpr uint8_t kDesktop = Attr(LightMagenta, Blue);
 constexpr uint8_t kStatusBar = Attr(Black, LightGrey);
 constexpr uint8_t kStatusName = Attr(Red, LightGrey);  // "WARBALON"
 
-// The menu colour scheme, set once at start-up.
-constexpr tui::MenuColours kMenu = {
-    .frame = Attr(LightCyan, Black),
-    .title = Attr(LightGreen, Black),
-    .icons = Attr(LightGreen, Black),
-    .barHotkey = Attr(Black, LightGrey),
-    .barText = Attr(Black, LightGrey),
-    .hotkey = Attr(LightCyan, Black),
-    .text = Attr(LightBlue, Black),
-    .disabled = Attr(DarkGrey, Black),
-};
+// The menu colour scheme, set once at start-up: the toolkit's own.
+constexpr tui::MenuColours kMenu = tui::kDefaultMenuColours;
 
 // The title window.
 constexpr tui::WindowColours kTitleWindow = {.border = Attr(White, Black),
