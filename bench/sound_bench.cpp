@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
   Print("idle machine", Run(tones));
   // Every core busy: stress-ng when it is there, else plain busy loops.
   long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  // The load is a process group of its own, so that one kill ends all of it.
   pid_t load = fork();
   if (load == 0) {
+    setpgid(0, 0);
     std::string n = std::to_string(cores);
     execlp("stress-ng", "stress-ng", "--quiet", "--cpu", n.c_str(), "--timeout", "600s",
            static_cast<char*>(nullptr));
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
       if (fork() == 0) break;
     for (;;) asm volatile("" ::: "memory");
   }
+  if (load > 0) setpgid(load, load);
   sleep(1);
   platform::AlsaSpeaker::Stats loaded = Run(tones);
   kill(-load, SIGKILL);
