@@ -43,11 +43,15 @@ constexpr tui::WindowColours kOptionsWindow = {.border = Attr(White, Blue),
                                                .body = Attr(LightGrey, Blue),
                                                .title = Attr(LightGreen, Blue),
                                                .icon = Attr(LightGreen, Blue)};
-constexpr tui::FormColours kOptionsLabels = {Attr(White, Blue), Attr(White, Blue),
-                                             Attr(White, Blue), Attr(White, Blue)};
+constexpr tui::FormColours kOptionsLabels = {.unfocused = Attr(White, Blue),
+                                             .unfocusedHotkey = Attr(White, Blue),
+                                             .focused = Attr(White, Blue),
+                                             .focusedHotkey = Attr(White, Blue)};
 constexpr uint8_t kOptionsField = Attr(Black, LightGrey);  // focused or not
-constexpr tui::FormColours kOptionsChoices = {Attr(White, Blue), Attr(White, Blue),
-                                              Attr(LightGreen, Blue), Attr(LightGreen, Blue)};
+constexpr tui::FormColours kOptionsChoices = {.unfocused = Attr(White, Blue),
+                                              .unfocusedHotkey = Attr(White, Blue),
+                                              .focused = Attr(LightGreen, Blue),
+                                              .focusedHotkey = Attr(LightGreen, Blue)};
 
 // The Select Birds list.
 constexpr tui::WindowColours kBirdList = {.border = Attr(White, Blue),
@@ -73,10 +77,14 @@ constexpr tui::WindowColours kHelpWindow = {.border = Attr(White, Brown),
                                             .body = Attr(LightGrey, Brown),
                                             .title = Attr(White, Brown),
                                             .icon = Attr(LightGreen, Brown)};
-constexpr tui::FormColours kHelpLabels = {Attr(White, Brown), Attr(White, Brown),
-                                          Attr(White, Brown), Attr(White, Brown)};
-constexpr tui::FormColours kHelpTopics = {Attr(White, Black), Attr(Yellow, Black),
-                                          Attr(LightGreen, Black), Attr(Magenta, Black)};
+constexpr tui::FormColours kHelpLabels = {.unfocused = Attr(White, Brown),
+                                          .unfocusedHotkey = Attr(White, Brown),
+                                          .focused = Attr(White, Brown),
+                                          .focusedHotkey = Attr(White, Brown)};
+constexpr tui::FormColours kHelpTopics = {.unfocused = Attr(White, Black),
+                                          .unfocusedHotkey = Attr(Yellow, Black),
+                                          .focused = Attr(LightGreen, Black),
+                                          .focusedHotkey = Attr(Magenta, Black)};
 constexpr tui::WindowColours kHelpPage = kCallingWindow;
 constexpr tui::WindowColours kHelpAbout = {.border = Attr(Black, LightGrey),
                                            .body = Attr(Black, LightGrey),
