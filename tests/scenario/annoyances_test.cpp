@@ -3,6 +3,7 @@
 
 #include "app/main_menu.h"
 #include "harness.h"
+#include "screen_picture.h"
 #include "ui/pad_centre.h"
 
 using namespace keys;
@@ -256,31 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnnoyTest, DelayBoxesLayout) {
-  check([&] {
-    EXPECT_EQ(ch(17, 7), 218) << "box 1: 46 wide at 17-62, rows 7-16";
-    EXPECT_EQ(ch(62, 16), 217);
-    EXPECT_EQ(text(14, 18, 30), " Gee, Thanks ");
-    EXPECT_EQ(text(14, 32, 44), " Gee, Thanks ");
-    EXPECT_EQ(text(14, 46, 58), " Gee, Thanks ");
-  });
-  send(Enter);
-  check([&] {
-    EXPECT_EQ(ch(17, 6), 218) << "box 2: rows 6-17";
-    EXPECT_EQ(text(15, 24, 35), " Delay Away ");
-    EXPECT_EQ(text(15, 43, 55), " Chicken Out ");
-  });
-  send(Enter);
-  check([&] {
-    EXPECT_EQ(ch(17, 8), 218) << "box 3: rows 8-16";
-    EXPECT_EQ(text(14, 24, 35), "  Go Ahead  ");
-  });
-  send(Enter);
-  check([&] {
-    EXPECT_EQ(ch(17, 7), 218) << "box 4: rows 7-16";
-    EXPECT_EQ(text(14, 19, 38), " Damn the Torpedos! ");
-    EXPECT_EQ(text(14, 41, 60), "   OK, I give up.   ");
-    EXPECT_EQ(text(11, 18, 61), ui::PadCentre("REALLY LONG delay.  Think again, and make ", 44));
-  });
+  // Box 1: 46 wide at 17-62, rows 7-16, three buttons; then rows 6-17, 8-16 and 7-16.
+  for (int box = 1; box <= 4; ++box) {
+    check([&, box] {
+      EXPECT_TRUE(pictures::Matches(screen(), "super_long_delay_" + std::to_string(box)));
+    });
+    if (box < 4) send(Enter);
+  }
   send(Tab + Enter);
   annoy::SuperLongDelay(ctx);
 }

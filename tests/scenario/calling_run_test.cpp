@@ -3,6 +3,7 @@
 
 #include "calling/bird_selection.h"
 #include "harness.h"
+#include "screen_picture.h"
 
 using namespace keys;
 using Change = platform::FakeSpeaker::Change;
@@ -86,25 +87,8 @@ TEST_F(CallingRunTest, OneNamePlaysItsTonesBackToBackAndClosesAtOnce) {
 TEST_F(CallingRunTest, TheWindowTextsPlacesAndColours) {
   ctx.settings.callDuration = 5;
   select({"Pussycat Swallowtail", "Owl"});
-  term.duringWait([&] {
-    EXPECT_EQ(ch(14, 5), 218);
-    EXPECT_EQ(attr(14, 5), 31);
-    EXPECT_EQ(text(5, 35, 45), " Warbalon! ");
-    EXPECT_TRUE(attrs(5, 35, 45, 27));
-    EXPECT_EQ(ch(66, 15), 217);
-    EXPECT_EQ(text(7, 15, 65), Centred52(" Now Calling the "));
-    EXPECT_TRUE(attrs(7, 15, 65, 31));
-    EXPECT_EQ(text(8, 15, 65), Centred52("Pussycat Swallowtail"));
-    EXPECT_EQ(attr(30, 8), 30);
-    EXPECT_EQ(text(9, 15, 65), Centred52("(1 out of 2)"));
-    EXPECT_TRUE(attrs(9, 30, 51, 26)) << "the blanking text set the colour";
-    EXPECT_EQ(text(11, 15, 65), Centred52("WARNING!!!!"));
-    EXPECT_EQ(text(12, 15, 65), Centred52("Running this program too long can be dangerous"));
-    EXPECT_EQ(text(13, 15, 65), Centred52("to both yourself and our environment."));
-    EXPECT_EQ(text(14, 15, 65), Centred52("Continue at your own risk."));
-    EXPECT_TRUE(attrs(12, 18, 63, 28));
-    EXPECT_TRUE(attrs(10, 15, 65, 31));
-  });
+  // The texts centred in 52 columns; the blanking text set the count's colour.
+  term.duringWait([&] { EXPECT_TRUE(pictures::Matches(screen(), "calling_window")); });
   calling::CallBirds(ctx);
 }
 

@@ -2,6 +2,7 @@
 #include "app/main_menu.h"
 
 #include "harness.h"
+#include "screen_picture.h"
 
 using namespace keys;
 
@@ -30,30 +31,9 @@ class MainMenuTest : public Harness {
 };
 
 TEST_F(MainMenuTest, Layout) {
-  check([&] {
-    EXPECT_EQ(text(5, 5, 28), "┌───── Main Menu ──────┐");
-    EXPECT_EQ(attrRow(5, 9, 12), "0B 0B 0A 0A") << "frame, then title";
-    EXPECT_TRUE(attrs(5, 5, 10, 11));
-    EXPECT_TRUE(attrs(5, 11, 21, 10));
-    EXPECT_TRUE(attrs(5, 22, 28, 11));
-    EXPECT_EQ(text(16, 5, 5), "└");
-    EXPECT_EQ(text(16, 28, 28), "┘");
-    EXPECT_EQ(ch(29, 10), 176) << "the window is 24 columns wide";
-    EXPECT_EQ(text(6, 6, 27), std::string(22, ' '));
-    EXPECT_EQ(text(8, 5, 28), "├" + Rep("─", 22) + "┤");
-    EXPECT_TRUE(attrs(8, 5, 28, 11));
-    EXPECT_EQ(text(kConfigureRow, 8, 25), "Configure Warbalon");
-    EXPECT_TRUE(attrs(kConfigureRow, 8, 25, 112)) << "the highlight covers the text only";
-    EXPECT_TRUE(attrs(kConfigureRow, 6, 7, 9));
-    EXPECT_TRUE(attrs(kConfigureRow, 26, 27, 9));
-    EXPECT_EQ(text(kSelectRow, 8, 21), "Select Bird(s)");
-    EXPECT_TRUE(attrs(kSelectRow, 6, 27, 9));
-    EXPECT_EQ(text(kCallRow, 8, 16), "Warbalon!");
-    EXPECT_EQ(text(kShellRow, 8, 16), "DOS Shell");
-    EXPECT_EQ(text(kQuitRow, 8, 11), "Quit");
-    EXPECT_EQ(text(25, 13, 37), "Set Warbalon's Parameters");
-    EXPECT_TRUE(attrs(25, 13, 37, 112));
-  });
+  // 24 columns wide; the highlight covers the first line's text only; its description on the
+  // status bar.
+  check([&] { EXPECT_TRUE(pictures::Matches(screen(), "main_menu_open")); });
   run();
 }
 
