@@ -324,10 +324,7 @@ void PosixTerminal::enter() {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(sig, OnTerminate, 0);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     Install(sig, OnTerminate, SA_RESETHAND);
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  if (sigaction(SIGPIPE, &ignore, nullptr) < 0) Fail("cannot handle a signal");
+  Install(SIGPIPE, SIG_IGN, 0);
 
   if (!SetModes(g_raw, TCSAFLUSH)) Fail("cannot set the terminal's modes");
   WriteText(kSaveModes);

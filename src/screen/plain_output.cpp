@@ -15,7 +15,7 @@ void PlainOutput::colour(uint8_t attr) {
 }
 
 void PlainOutput::defaultColour() {
-  attr_ = 7;
+  attr_ = kPlainAttr;
   if (!terminal_.cellDisplay()) terminal_.write("\x1b[0m");
 }
 
@@ -62,7 +62,7 @@ void PlainOutput::line(std::string_view text) {
 }
 
 void PlainOutput::finish() {
-  attr_ = 7;
+  attr_ = kPlainAttr;
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
     cursor_ = true;
     show(*display);

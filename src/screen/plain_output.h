@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "screen/text_screen.h"
 
 namespace screen {
 
@@ -31,7 +32,7 @@ class PlainOutput {
 
   platform::Terminal& terminal_;
   std::vector<uint8_t> page_;
-  uint8_t attr_ = 7;
+  uint8_t attr_ = kPlainAttr;
   int col_ = 1, row_ = 1;
   bool cursor_ = false;
 };

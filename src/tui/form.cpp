@@ -120,18 +120,10 @@ Verdict Form::onEvent(const screen::Event& event) {
   // The form's own keys, then the hot keys of its items: Esc at once; the others only once the
   // focused item lets go.
   FormCode hot = controlKey(ev.code);
-  for (FormItem* item : items_) {
-    if (hot != FormCode::None) break;
-    hot = item->hotKey(ev.code);
-  }
+  for (size_t i = 0; hot == FormCode::None && i < items_.size(); ++i)
+    hot = items_[i]->hotKey(ev.code);
   if (hot == FormCode::Escaped) return Verdict::done(uint16_t(hot));
-  if (hot != FormCode::None) {
-    if (!focused()->canLeave(*this)) return Verdict::carryOn();
-    if (EndsForm(hot)) return Verdict::done(uint16_t(hot));
-    if (hot == FormCode::Next || hot == FormCode::Previous)
-      moveFocus(step(hot == FormCode::Next ? 1 : -1));
-    return Verdict::carryOn();
-  }
+  if (hot != FormCode::None) return focused()->canLeave(*this) ? follow(hot) : Verdict::carryOn();
   bool wheel = ev.code == screen::kWheelUp || ev.code == screen::kWheelDown;
   if (ev.code == screen::kMouseDown || ev.code == screen::kDoubleClick || wheel) {
     int target = -1;

@@ -17,14 +17,16 @@ enum class FormCode : uint8_t {
 };
 
 // A dialog names its own endings (its buttons, its choices) with the codes 9 to 17.
+constexpr int kFirstEndCode = 9, kLastEndCode = 17;
 consteval FormCode EndCode(int code) {
-  if (code < 9 || code > 17) throw "a form's own ending is a code from 9 to 17";
+  if (code < kFirstEndCode || code > kLastEndCode) throw "a form's own ending is from 9 to 17";
   return FormCode(code);
 }
 
 constexpr bool EndsForm(FormCode c) {
-  auto v = uint8_t(c);
-  return c == FormCode::Finished || c == FormCode::Escaped || (v >= 9 && v <= 17);
+  int v = uint8_t(c);
+  return c == FormCode::Finished || c == FormCode::Escaped ||
+         (v >= kFirstEndCode && v <= kLastEndCode);
 }
 
 }  // namespace tui

@@ -73,7 +73,7 @@ void MessageBox::layout(Window& window) {
   }
 }
 
-constexpr int kFirstButton = 9;  // the form's code for button 1; the next ones follow
+constexpr int kFirstButton = kFirstEndCode;  // the form's code for button 1; the next ones follow
 
 FormCode MessageBox::show() {
   Form form(console_);
