@@ -50,7 +50,9 @@ int Renderer::xterm256Index(int colour) { return kXterm256[colour & 15]; }
 
 std::string Renderer::sgr(uint8_t attr, ColourMode mode) {
   int fg = attr & 15, bg = (attr >> 4) & 7;
-  std::string out = "\x1b[0;";
+  // A reset and two true colours are eleven parameters, more than mlterm takes in one
+  // sequence: there the reset goes first, by itself.
+  std::string out = mode == ColourMode::TrueColour ? "\x1b[0m\x1b[" : "\x1b[0;";
   if (mode == ColourMode::Ansi8 && fg >= 8) out += "1;";
   ColourParams(out, fg, false, mode);
   out += ';';

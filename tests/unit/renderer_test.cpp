@@ -38,13 +38,39 @@ TEST(Renderer, ColourModes) {
   };
   const Case cases[] = {
       {ColourMode::Xterm256, 0x1E, "\x1b[0;38;5;227;48;5;19m"},
-      {ColourMode::TrueColour, 0x46, "\x1b[0;38;2;170;85;0;48;2;170;0;0m"},
+      {ColourMode::TrueColour, 0x46, "\x1b[0m\x1b[38;2;170;85;0;48;2;170;0;0m"},
       {ColourMode::Ansi16, 0x1E, "\x1b[0;93;44m"},
       {ColourMode::Ansi16, 0x74, "\x1b[0;31;47m"},
       {ColourMode::Ansi8, 0x1E, "\x1b[0;1;33;44m"},
       {ColourMode::Ansi8, 0x07, "\x1b[0;37;40m"},
   };
   for (const Case& c : cases) EXPECT_EQ(screen::Renderer::sgr(c.attr, c.mode), c.want);
+}
+
+// mlterm drops an SGR of more than ten parameters whole: then the colour of everything after
+// it, and the black blanks a repaint leaves to the clear, would be the terminal's own.
+TEST(Renderer, NoColourSequenceHasMoreThanTenParameters) {
+  screen::TextScreen s;
+  for (int c = 0; c < 256; ++c) s.put(1 + c % 80, 1 + c / 80, 'x', uint8_t(c));
+  for (ColourMode mode :
+       {ColourMode::Ansi8, ColourMode::Ansi16, ColourMode::Xterm256, ColourMode::TrueColour}) {
+    SCOPED_TRACE(int(mode));
+    screen::Renderer r({mode, true});
+    std::string out = Frame(r, s);
+    s.fill(' ', 0x4E);  // a second frame: every cell changes both colours
+    out += Frame(r, s);
+    for (int a = 0; a < 256; ++a) out += screen::Renderer::sgr(uint8_t(a), mode);
+    size_t sequences = 0;
+    for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+      size_t end = at + 2;
+      while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7e)) ++end;
+      if (end >= out.size() || out[end] != 'm') continue;
+      ++sequences;
+      std::string params = out.substr(at + 2, end - at - 2);
+      EXPECT_LE(std::count(params.begin(), params.end(), ';') + 1, 10) << params;
+    }
+    EXPECT_GT(sequences, 256u);
+  }
 }
 
 TEST(Renderer, ControlCodesNeverReachTheTerminal) {
