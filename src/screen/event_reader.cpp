@@ -16,7 +16,7 @@ bool EventReader::read() {
 void EventReader::flush() {
   while (read()) {
   }
-  parser_.reset();
+  parser_.flush();
 }
 
 // Terminal cells to screen cells; a press outside the screen is dropped, while a release or a

@@ -8,6 +8,8 @@ namespace screen {
 namespace {
 
 constexpr size_t kMaxSequence = 4096;
+// The paste's end marker, ESC [ 2 0 1 ~, less its last byte: what may start it.
+constexpr size_t kPasteTail = 5;
 
 // BIOS scan codes of the letters a-z, for Alt+letter.
 constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -135,11 +137,19 @@ void InputParser::feed(const char* data, size_t len) {
   parse();
 }
 
-void InputParser::reset() {
-  buf_.clear();
+void InputParser::flush() {
   out_.clear();
-  inPaste_ = false;
-  skip_ = Skip::None;
+  if (inPaste_) {
+    // The rest of the paste is dropped as it comes: only a tail that may start its end marker
+    // is kept.
+    if (buf_.size() > kPasteTail) buf_.erase(0, buf_.size() - kPasteTail);
+    return;
+  }
+  if (skip_ != Skip::None) {
+    buf_.clear();
+    return;
+  }
+  buf_.clear();
 }
 
 bool InputParser::next(Event& ev) {
@@ -200,7 +210,7 @@ void InputParser::parse() {
       used = skipPaste(pos);
       if (used == 0) {
         // Keep a tail that may hold the start of the end marker.
-        size_t keep = buf_.size() - pos < 5 ? buf_.size() - pos : 5;
+        size_t keep = buf_.size() - pos < kPasteTail ? buf_.size() - pos : kPasteTail;
         pos = buf_.size() - keep;
         break;
       }
@@ -299,8 +309,11 @@ size_t InputParser::parseEscape(size_t pos) {
     key(Ext(131));
   } else if (c == 0x7f || c == 0x08) {
     key(Ext(14));
-  } else if (c == '\r') {
-    key(Ext(28));
+  } else if (c < 0x20) {
+    // No sequence goes on with a control: the Esc key, held back until the next key came (as
+    // GNU screen does), then that key.
+    key(kEsc);
+    return 1;
   } else if (c >= 0x80) {
     return 1;  // Alt with a character the PC has no Alt code for: the character alone
   }
@@ -414,8 +427,12 @@ size_t InputParser::parseCsi(size_t pos) {
     }
   } else if (IsLetterFinal(char(f), nav)) {
     key(Ext(kNav[nav].scan[m]));
+  } else if (f == 'P' && params.size() == 1 && params[0] < 0) {
+    key(Ext(kNav[kNavDel].scan[kPlain]));  // st's Delete outside keypad mode: never F1
   } else if (f >= 'P' && f <= 'S') {
     key(Ext(kFunction[f - 'P'].scan[m]));
+  } else if (f == 'h' && params.size() == 1 && params[0] == 4) {
+    key(Ext(kNav[kNavIns].scan[kPlain]));  // st's Insert outside keypad mode
   } else if (f == 'Z') {
     key(kShiftTab);
   } else if (f >= 'a' && f <= 'd') {  // rxvt Shift+arrows

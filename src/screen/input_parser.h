@@ -26,7 +26,9 @@ class InputParser {
   void timeout();
   // The next decoded event; mouse positions are terminal cells, 1-based.
   bool next(Event& ev);
-  void reset();
+  // Drops every event and byte read so far, half-read sequences too. A paste under way is
+  // still one, so that its rest is dropped as it comes.
+  void flush();
 
  private:
   void parse();

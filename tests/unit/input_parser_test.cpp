@@ -88,6 +88,12 @@ TEST(InputParser, KeysInEveryCommonForm) {
       {"\x1bOq", {'1'}},
       {"\x1b", {kEsc}},
       {"\x1b\x1b", {kEsc, kEsc}},
+      // A lone Esc that GNU screen held back until the next key: both keys, never Alt.
+      {"\x1b\t", {kEsc, kTab}},
+      {"\x1b\r", {kEsc, kEnter}},
+      // st outside keypad mode: Delete and Insert, never F1.
+      {"\x1b[P", {kDel}},
+      {"\x1b[4h", {kIns}},
       {"\xc2\xa3", {kPound}},
       {"\xe2\x96\x91", {kLightShade}},
   };
@@ -220,8 +226,38 @@ TEST(InputParser, IncompleteUntilTheSequenceEnds) {
   EXPECT_FALSE(p.incomplete());
   p.feed("\x1b", 1);
   EXPECT_TRUE(p.incomplete());
-  p.reset();
-  EXPECT_FALSE(p.incomplete());
+}
+
+// A flush drops what was read, and a paste begun before it ends after it, dropped whole.
+TEST(InputParser, AFlushDropsWhatWasBegunBeforeIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before, after;
+    V codes;
+  };
+  const Case cases[] = {
+      {"a paste under way", {"\x1b[200~first half"}, {" second\rhalf\x1b[201~", "x"}, {'x'}},
+      {"a paste's end marker cut", {"\x1b[200~text\x1b[20"}, {"1~x"}, {'x'}},
+      {"a half sequence", {"\x1b["}, {"x"}, {'x'}},
+      {"a lone Esc", {"\x1b"}, {}, {}},
+      {"keys read", {"ab\x1b[A"}, {"c"}, {'c'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen::InputParser p;
+    screen::Event ev;
+    for (const std::string& r : c.before) p.feed(r.data(), r.size());
+    p.flush();
+    V got;
+    for (const std::string& r : c.after) {
+      p.feed(r.data(), r.size());
+      while (p.next(ev)) got.push_back(ev.code);
+    }
+    p.timeout();
+    while (p.next(ev)) got.push_back(ev.code);
+    EXPECT_EQ(got, c.codes);
+    EXPECT_FALSE(p.pasting());
+  }
 }
 
 }  // namespace
