@@ -37,9 +37,10 @@ void PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length) {
   int64_t start = console.timelineNow();
   int64_t end = start + int64_t(length) * 1000;
   // The PC's timer cannot divide down to 18 Hz or less: such a tone is a silence.
+  // The stop goes to the speaker before the wait, whose draw a stalled terminal may hold up.
   if (frequency > 18) console.speaker().start(frequency, start);
-  console.delayUntil(end);
   console.speaker().stop(end);
+  console.delayUntil(end);
 }
 
 void CallBirds(ui::Context& ctx) {

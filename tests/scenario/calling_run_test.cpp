@@ -1,6 +1,8 @@
 // The calling run: what it shows, what it plays, and how long it waits.
 #include "calling/calling_run.h"
 
+#include <optional>
+
 #include "calling/bird_selection.h"
 #include "harness.h"
 #include "screen_picture.h"
@@ -132,6 +134,29 @@ TEST_F(CallingRunTest, AHangupEndsTheRunAtOnce) {
   int64_t start = clock.nowUs();
   EXPECT_THROW(calling::CallBirds(ctx), screen::Hangup);
   EXPECT_LT(clock.nowUs() - start, 1'300'000) << "the run went on after the hangup";
+}
+
+// A terminal that stops taking output for 6 s while a tone sounds (a stalled link): that tone
+// still stops at its time, for its stop was handed to the speaker before the draw.
+TEST_F(CallingRunTest, AStalledDrawNeverLengthensATone) {
+  ctx.settings.callDuration = 3;
+  select({"Owl"});
+  bool sounding = false, stalled = false;
+  std::optional<int64_t> firstStopLateUs;
+  speaker.onChange = [&](const Change& c) {
+    sounding = sounding || c.hz != 0;
+    if (c.hz == 0 && !firstStopLateUs) firstStopLateUs = clock.nowUs() - c.atUs;
+  };
+  term.onWrite = [&] {
+    if (sounding && !stalled) {
+      stalled = true;
+      clock.advanceUs(6'000'000);
+    }
+  };
+  calling::CallBirds(ctx);
+  EXPECT_TRUE(stalled);
+  ASSERT_TRUE(firstStopLateUs);
+  EXPECT_LE(*firstStopLateUs, 0) << "the sounding tone's stop came this late (us)";
 }
 
 TEST_F(CallingRunTest, EachNamesTonesDependOnlyOnTheTimeOfDayAtItsReseed) {

@@ -51,7 +51,12 @@ class FakeTerminal : public Terminal, public CellDisplay {
   TermSize size() override { return size_; }
   WaitResult wait(bool wantInput, int64_t timeoutUs) override;
   ssize_t read(char* buf, size_t len) override;
-  void write(std::string_view bytes) override { out_.append(bytes); }
+  void write(std::string_view bytes) override {
+    out_.append(bytes);
+    if (onWrite) onWrite();
+  }
+  // Runs after each write: a terminal that is slow to take output advances the clock here.
+  std::function<void()> onWrite;
 
   void showCells(bool on) { cells_ = on; }
   CellDisplay* cellDisplay() override { return cells_ ? this : nullptr; }
