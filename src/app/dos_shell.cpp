@@ -22,6 +22,7 @@ void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::stri
   console.consoleClear();
   console.consoleLine(kReminder);
   console.consoleLine("");
+  console.settle();
   int code = child.run(interpreter);
   console.takeBack();
 

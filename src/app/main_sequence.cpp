@@ -11,7 +11,8 @@ namespace app {
 namespace {
 
 void WriteFarewell(screen::Console& console) {
-  console.consoleColour(14);  // yellow on black
+  console.consoleScrollAway();  // the user's earlier text stays in the scrollback
+  console.consoleColour(14);    // yellow on black
   console.consoleClear();
   console.consoleLine("Hey, thanks for using Quillorax's Warbalon, version 2.10.");
   console.consoleLine("");
@@ -21,6 +22,7 @@ void WriteFarewell(screen::Console& console) {
   console.consoleLine("");
   console.consoleColour(7);
   console.consoleFinish();
+  console.settle();
 }
 
 }  // namespace
@@ -64,11 +66,13 @@ int RunWarbalonToEnd(screen::Console& console, platform::Files& files,
     return RunWarbalon(console, files, child, helpFolders);
   } catch (const screen::Hangup&) {
     console.stop();
+    console.settle();
     return 129;
   } catch (const ui::FatalError& e) {
     // The report comes after the terminal is the user's again, so that it can be read.
     console.stop();
     console.consoleLine("Runtime error " + std::to_string(e.code) + " while " + e.where + ".");
+    console.settle();
     return e.code;
   }
 }

@@ -128,7 +128,19 @@ int PosixChildProcess::run(const std::string& path) {
     g_child = pid;
     sigprocmask(SIG_SETMASK, &old, nullptr);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+      pid_t r = waitpid(pid, &status, WUNTRACED);
+      if (r < 0 && errno == EINTR) continue;
+      // A Ctrl-Z under a shell without job control stops it with us, its parent, waiting:
+      // nothing else would ever continue it. Its own children stopped with it.
+      if (r == pid && WIFSTOPPED(status)) {
+        if (WSTOPSIG(status) == SIGTSTP) {
+          pid_t group = getpgid(pid);
+          kill(group > 0 ? -group : pid, SIGCONT);
+        }
+        continue;
+      }
+      break;
     }
     sigprocmask(SIG_BLOCK, &block, nullptr);
     g_child = 0;

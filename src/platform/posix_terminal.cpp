@@ -11,10 +11,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <system_error>
 
 #include "platform/child_process.h"
+#include "platform/terminal_modes.h"
 
 namespace platform {
 namespace {
@@ -22,39 +24,48 @@ namespace {
 constexpr int kIn = 0;
 constexpr int kOut = 1;
 
-// The private modes we change. Terminals that can save them (xterm) get back exactly what the
-// user had; elsewhere the save and restore are ignored and the explicit resets leave the usual
-// defaults.
-#define WARBALON_OWN_MODES "7;25;1000;1002;1006;1036;2004"
-constexpr char kSaveModes[] = "\x1b[?" WARBALON_OWN_MODES "s";
-constexpr char kRestoreModes[] = "\x1b[?" WARBALON_OWN_MODES "r";
-#undef WARBALON_OWN_MODES
-constexpr char kSetModes[] =
-    "\x1b[?25l"                          // cursor hidden
-    "\x1b[?7l"                           // no autowrap: the last cell never scrolls
-    "\x1b[?1000h\x1b[?1002h\x1b[?1006h"  // mouse presses, drags, SGR coordinates
-    "\x1b[?1036h"                        // Alt sends ESC
-    "\x1b[?2004h";                       // pastes marked as such
-constexpr char kResetModes[] =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l"
-    "\x1b[0m\x1b(B"
-    "\x1b[?7h"
-    "\x1b[?25h";
 constexpr char kAltScreenOn[] = "\x1b[?1049h";
 constexpr char kAltScreenOff[] = "\x1b[?1049l";
 // Whatever a child left that changes where output lands: a soft reset, then by hand what a
 // terminal without one needs (scroll region, origin, insert, character sets, keypad).
 constexpr char kSoftReset[] = "\x1b[!p\x1b[r\x1b[?6l\x1b[4l\x1b(B\x0f\x1b>\x1b[0m";
+// A cursor position report: its answer comes once the terminal has read all that came before.
+constexpr char kStatusQuery[] = "\x1b[6n";
+// How long the terminal is given to answer: the start's questions, and the status query that
+// tells that the output of a hand-over has arrived.
+constexpr int kQueryWaitMs = 500;
+constexpr int kDeliveryWaitMs = 1500;
+// A signal handler's writes give up after this, so that a terminal that has stopped reading
+// cannot hold the signal up.
+constexpr int kHandlerWriteMs = 400;
 
-// State the signal handlers need; written only before they can run.
+// State the signal handlers need; written only before they can run, or with them blocked.
 termios g_saved{};
 volatile sig_atomic_t g_haveSaved = 0;
-volatile sig_atomic_t g_inRaw = 0;
+// Our private modes are on the terminal.
+volatile sig_atomic_t g_modesOurs = 0;
+// The terminal's line discipline has our raw modes (also for a while after the private modes
+// were given back, so that a signal key cannot throw away the output still on its way).
+volatile sig_atomic_t g_rawLine = 0;
 volatile sig_atomic_t g_altScreen = 0;
 // The last stop gave the user the normal screen (a SIGSTOP, which no handler sees, does not).
 volatile sig_atomic_t g_altLeftByStop = 0;
 termios g_raw{};
 int g_wakePipe[2] = {-1, -1};
+// The terminal opened again, non-blocking, for the handlers alone: the file description of
+// standard output is shared with the shell, whose modes are not ours to change.
+int g_handlerOut = -1;
+// The sequences, made at the start: a handler can only write what is ready.
+char g_giveBack[1024];
+size_t g_giveBackLen = 0;
+char g_take[128];
+size_t g_takeLen = 0;
+
+int64_t MonotonicUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
 
 void WriteAll(const char* p, size_t n) {
   while (n > 0) {
@@ -78,6 +89,35 @@ void WriteText(const char (&text)[N]) {
   WriteAll(text, N - 1);
 }
 
+// Async-signal-safe, and never blocks for long: what the terminal has not taken within the
+// time is dropped.
+void WriteFromHandler(const char* p, size_t n) {
+  if (g_handlerOut < 0) {
+    WriteAll(p, n);
+    return;
+  }
+  int64_t deadline = MonotonicUs() + kHandlerWriteMs * 1000;
+  while (n > 0) {
+    ssize_t w = ::write(g_handlerOut, p, n);
+    if (w > 0) {
+      p += w;
+      n -= size_t(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN) return;
+    int64_t left = deadline - MonotonicUs();
+    if (left <= 0) return;
+    pollfd pfd{g_handlerOut, POLLOUT, 0};
+    if (poll(&pfd, 1, int(left / 1000) + 1) <= 0) return;
+  }
+}
+
+template <size_t N>
+void HandlerText(const char (&text)[N]) {
+  WriteFromHandler(text, N - 1);
+}
+
 // Async-signal-safe. A signal may cut in; a failure is the terminal gone, and nothing more can
 // be done about its modes then.
 bool SetModes(const termios& t, int when) {
@@ -91,15 +131,12 @@ bool SetModes(const termios& t, int when) {
 // Async-signal-safe: write(2) and tcsetattr(3) only.
 void GiveBack() {
   int saved = errno;
-  if (g_inRaw) {
-    WriteText(kResetModes);
-    WriteText(kRestoreModes);
-    if (g_haveSaved) SetModes(g_saved, TCSANOW);
-  }
+  if (g_modesOurs) WriteFromHandler(g_giveBack, g_giveBackLen);
+  if (g_rawLine && g_haveSaved) SetModes(g_saved, TCSANOW);
   // While a child has the terminal only the alternate screen is still ours to give back.
   if (g_altScreen) {
-    WriteAll("\x1b[0m", 4);
-    WriteText(kAltScreenOff);
+    HandlerText("\x1b[0m");
+    HandlerText(kAltScreenOff);
   }
   errno = saved;
 }
@@ -107,10 +144,10 @@ void GiveBack() {
 // The user's modes were saved once, at the start: saved again now, the terminal would hold
 // ours (a continue) or a child's leftovers (after the shell), and those would come back at the
 // end.
-void TakeModes() {
+void TakeModesFromHandler() {
   SetModes(g_raw, TCSANOW);
-  WriteText(kAltScreenOn);
-  WriteText(kSetModes);
+  HandlerText(kAltScreenOn);
+  WriteFromHandler(g_take, g_takeLen);
 }
 
 void Wake() {
@@ -122,7 +159,8 @@ void Wake() {
 
 void OnTerminate(int sig) {
   GiveBack();
-  g_inRaw = 0;
+  g_modesOurs = 0;
+  g_rawLine = 0;
   g_altScreen = 0;
   signal(sig, SIG_DFL);
   raise(sig);
@@ -138,9 +176,10 @@ void OnResize(int) {
 // once, and the process really stops. The SIGCONT that wakes it takes the terminal again.
 void OnStop(int) {
   int saved = errno;
-  bool wasRaw = g_inRaw, wasAlt = g_altScreen;
+  bool wasOurs = g_modesOurs, wasRaw = g_rawLine, wasAlt = g_altScreen;
   GiveBack();
-  g_inRaw = 0;
+  g_modesOurs = 0;
+  g_rawLine = 0;
   g_altScreen = 0;
   // The kernel does not stop an orphaned process group (ours, when we lead our session, as
   // under tmux or screen) for SIGTSTP: there SIGSTOP does it.
@@ -156,14 +195,18 @@ void OnStop(int) {
     raise(SIGTSTP);
     sigprocmask(SIG_BLOCK, &tstp, nullptr);
   }
-  g_inRaw = wasRaw;
+  g_modesOurs = wasOurs;
+  g_rawLine = wasRaw;
   g_altScreen = wasAlt;
   g_altLeftByStop = wasAlt;
   // SIGCONT is held until this handler returns. Where none came (the stop was refused), the
   // terminal is taken back here.
   sigset_t pending;
   if (sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) {
-    if (wasRaw) TakeModes();
+    if (wasOurs)
+      TakeModesFromHandler();
+    else if (wasRaw)
+      SetModes(g_raw, TCSANOW);
     if (wasAlt) Wake();
   }
   struct sigaction sa {};
@@ -182,10 +225,13 @@ void OnStop(int) {
 // the alternate screen it had, if the stop left it.
 void OnContinue(int) {
   int saved = errno;
-  if (g_inRaw) TakeModes();
+  if (g_modesOurs)
+    TakeModesFromHandler();
+  else if (g_rawLine)
+    SetModes(g_raw, TCSANOW);
   pid_t child = RunningChild();
-  if (!g_inRaw && g_altScreen && child > 0) {
-    if (g_altLeftByStop) WriteText(kAltScreenOn);
+  if (!g_modesOurs && g_altScreen && child > 0) {
+    if (g_altLeftByStop) HandlerText(kAltScreenOn);
     pid_t group = getpgid(child);
     if (group > 0 && group != getpgrp() && tcgetpgrp(kIn) == getpgrp()) {
       sigset_t ttou, old;
@@ -200,6 +246,32 @@ void OnContinue(int) {
   g_altLeftByStop = 0;
   if (g_altScreen) Wake();
   errno = saved;
+}
+
+// Copies a sequence made at the start where the handlers can reach it.
+void Keep(const std::string& text, char* into, size_t room, size_t& len) {
+  len = text.size() < room ? text.size() : room;
+  std::memcpy(into, text.data(), len);
+}
+
+// Reads the terminal's input for up to ms milliseconds, or until done says enough; false when
+// the terminal went away.
+bool ReadFor(int ms, const std::function<bool(std::string_view)>& take) {
+  int64_t deadline = MonotonicUs() + int64_t(ms) * 1000;
+  for (;;) {
+    int64_t left = deadline - MonotonicUs();
+    if (left <= 0) return true;
+    pollfd pfd{kIn, POLLIN, 0};
+    int r = poll(&pfd, 1, int(left / 1000) + 1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return r == 0;
+    if (pfd.revents & (POLLERR | POLLNVAL)) return false;
+    char buf[512];
+    ssize_t got = ::read(kIn, buf, sizeof buf);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return false;
+    if (take(std::string_view(buf, size_t(got)))) return true;
+  }
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -223,12 +295,6 @@ void Install(int sig, void (*handler)(int), int flags) {
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-int64_t MonotonicUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
 
 }  // namespace
 
@@ -269,6 +335,10 @@ TerminalTraits DetectTraits(const EnvLookup& env, const char* codeset) {
   for (const char* family : {"xterm", "rxvt", "linux", "vte", "gnome", "konsole", "alacritty",
                              "kitty", "foot", "putty", "tmux", "wezterm", "st-", "iterm", "mlterm"})
     if (StartsWith(term, family)) t.bce = true;
+  // GNU screen holds a lone Esc, for as long as no other key follows, while the program has
+  // mouse reporting on: there the mouse is left off unless asked for.
+  std::string mouse = get("WARBALON_MOUSE");
+  t.mouse = mouse == "on" || (mouse != "off" && !screen);
   std::string cs = codeset ? codeset : "";
   t.utf8 = cs == "UTF-8" || cs == "utf8" || cs == "UTF8";
   return t;
@@ -295,8 +365,13 @@ PosixTerminal::PosixTerminal() {
 PosixTerminal::~PosixTerminal() {
   if (suspended_) resume();
   leave();
+  settle();
   if (handlersInstalled_)
     for (int sig : kHandled) sigaction(sig, &g_found[sig], nullptr);
+  if (g_handlerOut >= 0) {
+    close(g_handlerOut);
+    g_handlerOut = -1;
+  }
 }
 
 void PosixTerminal::enter() {
@@ -314,10 +389,17 @@ void PosixTerminal::enter() {
   g_raw.c_cc[VMIN] = 1;
   g_raw.c_cc[VTIME] = 0;
 
+  if (g_handlerOut < 0) {
+    const char* name = ttyname(kOut);
+    if (name) g_handlerOut = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
   if (!handlersInstalled_) {
     for (int sig : kHandled) sigaction(sig, nullptr, &g_found[sig]);
     handlersInstalled_ = true;
   }
+  // The sequences exist before any handler that writes them can run.
+  Keep(GiveBackModes(UserModes{}), g_giveBack, sizeof g_giveBack, g_giveBackLen);
+  Keep(TakeModes(traits_.mouse), g_take, sizeof g_take, g_takeLen);
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
@@ -327,40 +409,69 @@ void PosixTerminal::enter() {
   Install(SIGPIPE, SIG_IGN, 0);
 
   if (!SetModes(g_raw, TCSAFLUSH)) Fail("cannot set the terminal's modes");
-  WriteText(kSaveModes);
+  g_rawLine = 1;
+  askModes();
+  WriteAll(SaveModes().data(), SaveModes().size());
   WriteText(kAltScreenOn);
-  WriteText(kSetModes);
-  g_inRaw = 1;
+  WriteAll(g_take, g_takeLen);
+  g_modesOurs = 1;
   g_altScreen = 1;
   entered_ = true;
 }
 
-// Ctrl-C and Ctrl-\ are the child's while it has the terminal, and never ours while the
-// terminal has the user's modes: ignored before those are set, heeded again only after raw
-// mode is back.
+// What the terminal says of the user's modes, asked before any is changed; keys typed
+// meanwhile are kept for the program.
+void PosixTerminal::askModes() {
+  WriteAll(ModeQueries().data(), ModeQueries().size());
+  ModeReplies replies;
+  ReadFor(kQueryWaitMs, [&](std::string_view bytes) {
+    replies.feed(bytes, pending_);
+    return replies.done();
+  });
+  replies.finish(pending_);
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : kHandled) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  Keep(GiveBackModes(replies.modes()), g_giveBack, sizeof g_giveBack, g_giveBackLen);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Ctrl-C, Ctrl-\ and Ctrl-Z are the child's while it has the terminal, and never ours while
+// the terminal has the user's modes: ignored before those are set, heeded again only after raw
+// mode is back. A Ctrl-Z would otherwise stop a program that nothing continues (under tmux, or
+// a shell without job control).
 void PosixTerminal::ignoreKeyboardSignals(bool ignore) {
   if (ignore) {
     struct sigaction sa {};
     sa.sa_handler = SIG_IGN;
     sigemptyset(&sa.sa_mask);
-    keptKeyboardSignals_ =
-        sigaction(SIGINT, &sa, &keptInt_) == 0 && sigaction(SIGQUIT, &sa, &keptQuit_) == 0;
+    keptKeyboardSignals_ = sigaction(SIGINT, &sa, &keptInt_) == 0 &&
+                           sigaction(SIGQUIT, &sa, &keptQuit_) == 0 &&
+                           sigaction(SIGTSTP, &sa, &keptTstp_) == 0;
   } else if (keptKeyboardSignals_) {
     sigaction(SIGINT, &keptInt_, nullptr);
     sigaction(SIGQUIT, &keptQuit_, nullptr);
+    sigaction(SIGTSTP, &keptTstp_, nullptr);
     keptKeyboardSignals_ = false;
   }
 }
 
+// The line stays raw until settle(): what follows (the farewell) reaches the terminal before
+// a signal key can throw it away. Ctrl-C, Ctrl-\ and Ctrl-Z no longer end or stop the
+// program: it is ending.
 void PosixTerminal::leave() {
   if (!entered_) return;
-  g_inRaw = 0;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaction(sig, &ignore, nullptr);
+  g_modesOurs = 0;
   g_altScreen = 0;
-  WriteText(kResetModes);
+  WriteAll(g_giveBack, g_giveBackLen);
   WriteText(kAltScreenOff);
-  WriteText(kRestoreModes);
-  if (g_haveSaved) SetModes(g_saved, TCSAFLUSH);
   entered_ = false;
+  unsettled_ = true;
 }
 
 // For a child process: the user's own modes; the alternate screen stays, so that the child
@@ -368,12 +479,33 @@ void PosixTerminal::leave() {
 void PosixTerminal::suspend() {
   if (!entered_) return;
   ignoreKeyboardSignals(true);
-  g_inRaw = 0;
-  WriteText(kResetModes);
-  WriteText(kRestoreModes);
-  if (g_haveSaved) SetModes(g_saved, TCSAFLUSH);
+  g_modesOurs = 0;
+  WriteAll(g_giveBack, g_giveBackLen);
   entered_ = false;
   suspended_ = true;
+  unsettled_ = true;
+}
+
+// Once the terminal has answered a status query, everything written before it has arrived and
+// no signal key can throw it away: the user's own line modes then. A terminal that does not
+// answer gets them after a while all the same.
+void PosixTerminal::settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  WriteText(kStatusQuery);
+  std::string seen;
+  ReadFor(kDeliveryWaitMs, [&](std::string_view bytes) {
+    seen.append(bytes);
+    // ESC [ row ; col R
+    for (size_t at = seen.find("\x1b["); at != std::string::npos; at = seen.find("\x1b[", at + 1)) {
+      size_t i = at + 2;
+      while (i < seen.size() && ((seen[i] >= '0' && seen[i] <= '9') || seen[i] == ';')) ++i;
+      if (i < seen.size() && seen[i] == 'R') return true;
+    }
+    return false;
+  });
+  g_rawLine = 0;
+  if (g_haveSaved) SetModes(g_saved, TCSAFLUSH);
 }
 
 // Whatever the child did to the modes is not saved: the user's from the start come back at
@@ -381,11 +513,13 @@ void PosixTerminal::suspend() {
 void PosixTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
+  unsettled_ = false;
   SetModes(g_raw, TCSAFLUSH);
+  g_rawLine = 1;
   WriteText(kAltScreenOn);
   WriteText(kSoftReset);
-  WriteText(kSetModes);
-  g_inRaw = 1;
+  WriteAll(g_take, g_takeLen);
+  g_modesOurs = 1;
   g_altScreen = 1;
   entered_ = true;
   ignoreKeyboardSignals(false);
@@ -399,6 +533,7 @@ TermSize PosixTerminal::size() {
 }
 
 WaitResult PosixTerminal::wait(bool wantInput, int64_t timeoutUs) {
+  if (wantInput && !pending_.empty()) return WaitResult::Input;
   // The terminal is watched even when no input is wanted: a hangup ends a timed wait too.
   pollfd fds[2] = {{g_wakePipe[0], POLLIN, 0}, {kIn, short(wantInput ? POLLIN : 0), 0}};
   int64_t deadline = timeoutUs < 0 ? -1 : MonotonicUs() + timeoutUs;
@@ -428,6 +563,12 @@ WaitResult PosixTerminal::wait(bool wantInput, int64_t timeoutUs) {
 }
 
 ssize_t PosixTerminal::read(char* buf, size_t len) {
+  if (!pending_.empty()) {
+    size_t n = pending_.size() < len ? pending_.size() : len;
+    pending_.copy(buf, n);
+    pending_.erase(0, n);
+    return ssize_t(n);
+  }
   pollfd pfd{kIn, POLLIN, 0};
   int r = poll(&pfd, 1, 0);
   if (r == 0) return 0;

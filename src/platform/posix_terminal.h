@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/terminal.h"
 
@@ -26,6 +27,7 @@ class PosixTerminal : public Terminal {
   void leave() override;
   void suspend() override;
   void resume() override;
+  void settle() override;
   TerminalTraits traits() const override { return traits_; }
   TermSize size() override;
   WaitResult wait(bool wantInput, int64_t timeoutUs) override;
@@ -34,10 +36,15 @@ class PosixTerminal : public Terminal {
 
  private:
   void ignoreKeyboardSignals(bool ignore);
+  void askModes();
 
   TerminalTraits traits_;
   struct sigaction keptInt_ {
-  }, keptQuit_{};
+  }, keptQuit_{}, keptTstp_{};
+  // Keys that came while the terminal was answering questions, for the program.
+  std::string pending_;
+  // Given back, but the line still raw until settle().
+  bool unsettled_ = false;
   bool keptKeyboardSignals_ = false;
   bool handlersInstalled_ = false;
   bool entered_ = false;

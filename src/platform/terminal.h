@@ -23,6 +23,8 @@ struct TerminalTraits {
   // An erase fills with the current background colour (not every terminal does: GNU screen
   // by default erases to the terminal's own background).
   bool bce = true;
+  // Mouse reporting is asked for (not under GNU screen, where it costs the Esc key).
+  bool mouse = true;
 };
 
 enum class WaitResult { Input, Resize, Timeout, Hangup };
@@ -46,6 +48,9 @@ class Terminal {
   virtual void enter() = 0;
   // Everything enter() changed, put back as it was.
   virtual void leave() = 0;
+  // After leave() or suspend(), and the last output of the hand-over: that output is sure to
+  // have reached the terminal before the user's keys can signal again.
+  virtual void settle() {}
   // The terminal back to the user for a while (a child process), and taken again.
   virtual void suspend() = 0;
   virtual void resume() = 0;

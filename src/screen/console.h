@@ -73,8 +73,12 @@ class Console {
   void consoleColour(uint8_t attr) { plain_.colour(attr); }
   void consoleDefaultColour() { plain_.defaultColour(); }
   void consoleClear() { plain_.clear(); }
+  void consoleScrollAway() { plain_.scrollAway(); }
   void consoleLine(std::string_view text) { plain_.line(text); }
   void consoleFinish() { plain_.finish(); }
+  // The console output of a hand-over or of the end is written: once it has reached the
+  // terminal, the user's keys have their own meaning again (a Ctrl-C cannot throw it away).
+  void settle() { terminal_.settle(); }
 
  private:
   platform::Terminal& terminal_;

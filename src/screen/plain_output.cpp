@@ -41,6 +41,13 @@ void PlainOutput::clear() {
   terminal_.write(out);
 }
 
+// From the cursor (where the user's text ends, once the alternate screen is left) a line feed
+// a row moves down to the bottom, and the rest scroll the text above it away.
+void PlainOutput::scrollAway() {
+  if (terminal_.cellDisplay()) return;
+  terminal_.write("\r" + std::string(size_t(terminal_.size().rows), '\n'));
+}
+
 void PlainOutput::line(std::string_view text) {
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
     for (char c : text) put(uint8_t(c));

@@ -19,6 +19,9 @@ class PlainOutput {
   // The terminal's own default colours, which the program has not changed.
   void defaultColour();
   void clear();
+  // The user's text on the terminal's screen goes up into its scrollback, so that a clear
+  // does not lose it there.
+  void scrollAway();
   void line(std::string_view text);
   // The colours reset and the cursor shown.
   void finish();

@@ -25,8 +25,6 @@
 namespace {
 
 const std::string kBinary = WARBALON_BINARY;
-const std::string kSaveModes = "\x1b[?7;25;1000;1002;1006;1036;2004s";
-const std::string kRestoreModes = "\x1b[?7;25;1000;1002;1006;1036;2004r";
 
 bool Raw(const PtyScreen& s) { return !(s.modes().c_lflag & (ICANON | ECHO)); }
 
@@ -142,76 +140,155 @@ TEST(Host, TheUsersModesComeBackAsTheyWere) {
   EXPECT_EQ(code, 0);
   ExpectTerminalRestored(s);
   const std::string& out = s.output();
-  // Saved before any is changed, put back after the last change, and Alt never switched off.
-  EXPECT_LT(out.find(kSaveModes), out.find("\x1b[?1036h"));
-  EXPECT_GT(out.rfind(kRestoreModes), out.rfind("\x1b[?1036h"));
-  EXPECT_GT(out.rfind(kRestoreModes), out.rfind("\x1b[?2004h"));
+  // Asked for and saved, one mode a sequence, before any is changed; put back after the last
+  // change, and Alt never switched off.
+  EXPECT_LT(out.find("\x1b[?2004$p"), out.find("\x1b[?1036h"));
+  EXPECT_LT(out.find("\x1b[?1036s"), out.find("\x1b[?1036h"));
+  EXPECT_GT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1036h"));
+  EXPECT_GT(out.rfind("\x1b[?2004l"), out.rfind("\x1b[?2004h"));
+  EXPECT_GT(out.rfind("\x1b>"), out.rfind("\x1b="));
   EXPECT_EQ(out.find("\x1b[?1036l"), std::string::npos);
 }
 
-// A user of xterm who keeps Alt sending ESC and pastes bracketed, with autowrap and the cursor
-// on and no mouse reporting: after any stops, continues and shells, Quit gives all of it back
-// (xterm holds what XTSAVE saved; the program must save the user's modes, never its own or a
-// child's), and the program is on the alternate screen whenever it draws.
+// Quit's clear to black does not take the user's earlier text from a terminal's scrollback:
+// it goes there first, blank rows below it not.
+TEST(Host, TheUsersEarlierTextGoesIntoTheScrollback) {
+  PtyScreen s;
+  s.preset("$ ls\r\nbirds.txt\r\n$ warbalon");
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.send("\x1b[4~");
+  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.waitExit(0) >= 0; }));
+  EXPECT_EQ(s.scrollback, (std::vector<std::string>{"$ ls", "birds.txt", "$ warbalon"}));
+  EXPECT_EQ(s.row(1).rfind("Hey, thanks for using", 0), 0u) << s.screenText();
+}
+
+// A terminal that answers no question at all (neither its modes nor the cursor's place) holds
+// the start and the end up only a moment, and gets the usual defaults back.
+TEST(Host, ATerminalThatAnswersNothingStartsAndEnds) {
+  PtyScreen s;
+  s.answers = false;
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.send("\x1b[4~");
+  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+  int code = -1;
+  ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+  EXPECT_EQ(code, 0);
+  ExpectTerminalRestored(s);
+  EXPECT_EQ(s.row(1).rfind("Hey, thanks for using", 0), 0u) << s.screenText();
+}
+
+// A user who keeps Alt sending ESC and pastes bracketed, with autowrap and the cursor on, the
+// keypad in application mode and no mouse reporting: after any stops, continues and shells,
+// Quit gives all of it back in each kind of terminal. Those that answer the program's question
+// (here libvterm, for the modes it knows) get each mode set back explicitly; the rest come back
+// by XTRESTORE, as xterm keeps it (once) or VTE (one mode a sequence). A shell that saved its
+// own modes over the user's changes nothing, and the program is on the alternate screen
+// whenever it draws.
 TEST(Host, TheUsersModesComeBackAfterStopsContinuesAndShells) {
-  const std::map<int, bool> user = {{7, true},     {25, true},   {1000, false}, {1002, false},
-                                    {1006, false}, {1036, true}, {2004, true},  {1049, false}};
+  const std::map<int, bool> user = {{7, true},     {25, true},    {66, true},
+                                    {1000, false}, {1002, false}, {1006, false},
+                                    {1036, true},  {2004, true},  {1049, false}};
   // A shell that crashed, as it were: mouse reporting and paste on, off the alternate screen.
   Script leftovers("printf '\\033[?1000h\\033[?1002h\\033[?2004l\\033[?7l\\033[?1049l'");
+  // A program run from the shell that saved its own modes in the terminal's slot: only the
+  // modes the terminal reported can come back then.
+  Script saver("printf '\\033[?7l\\033[?2004l\\033[?7s\\033[?2004s'");
   struct Case {
     const char* name;
+    const Script* shell;
     std::function<void(PtyScreen&)> act;
+    bool needsAnswers = false;
+  };
+  auto toShellAndBack = [](PtyScreen& s) {
+    ASSERT_TRUE(AnnoyOff(s));
+    s.send("\x1b[4~\x1b[A");
+    ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
+    size_t from = s.output().size();
+    s.send("\r");
+    ASSERT_TRUE(s.waitFor([&] { return s.count("\x1b[2J", from) >= 2 && Raw(s); }));
+    s.settle(200);
+    ModeModel now({});
+    now.feed(s.output());
+    EXPECT_TRUE(now.on(1049)) << "drawn on the alternate screen after the shell";
+    s.send("\x1b[4~");
   };
   const Case cases[] = {
-      {"SIGSTOP then SIGCONT",
+      {"SIGSTOP then SIGCONT", &leftovers,
        [](PtyScreen& s) {
          s.signal(SIGSTOP);
          ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
          s.signal(SIGCONT);
          ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
        }},
-      {"a lone SIGCONT", [](PtyScreen& s) { s.signal(SIGCONT); }},
-      {"SIGTSTP then SIGCONT",
+      {"a lone SIGCONT", &leftovers, [](PtyScreen& s) { s.signal(SIGCONT); }},
+      {"SIGTSTP then SIGCONT, twice", &leftovers,
        [](PtyScreen& s) {
-         s.signal(SIGTSTP);
-         ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
-         s.signal(SIGCONT);
-         ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
+         for (int i = 0; i < 2; ++i) {
+           s.signal(SIGTSTP);
+           ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+           s.signal(SIGCONT);
+           ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
+           s.settle(100);
+         }
        }},
-      {"a shell that leaves modes on and the alternate screen",
-       [](PtyScreen& s) {
-         ASSERT_TRUE(AnnoyOff(s));
-         s.send("\x1b[4~\x1b[A");
-         ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
-         size_t from = s.output().size();
-         s.send("\r");
-         ASSERT_TRUE(s.waitFor([&] { return s.count("\x1b[2J", from) >= 2 && Raw(s); }));
-         s.settle(200);
-         ModeModel now({});
-         now.feed(s.output());
-         EXPECT_TRUE(now.on(1049)) << "drawn on the alternate screen after the shell";
-         s.send("\x1b[4~");
-       }},
+      {"a shell that leaves modes on and the alternate screen", &leftovers, toShellAndBack},
+      {"a shell that saves modes of its own", &saver, toShellAndBack, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PtyScreen s;
-    s.start(kBinary, {"SHELL=" + leftovers.path});
-    ASSERT_TRUE(ToMenu(s));
-    s.settle(100);
-    c.act(s);
-    if (HasFatalFailure()) return;
-    s.settle(100);
-    ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }));
-    s.send("\x1b[4~");
-    ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-    int code = -1;
-    ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
-    EXPECT_EQ(code, 0);
-    ModeModel xterm(user);
-    xterm.feed(s.output());
-    for (const auto& [mode, was] : user) EXPECT_EQ(xterm.on(mode), was) << "mode " << mode;
+  const struct {
+    const char* name;
+    ModeModel::Saves saves;
+    bool answers;
+  } terminals[] = {
+      {"xterm", ModeModel::Saves::RestoresOnce, true},
+      {"VTE", ModeModel::Saves::OneModeOnly, true},
+      {"urxvt", ModeModel::Saves::EachMode, false},
+  };
+  for (const auto& t : terminals) {
+    for (const Case& c : cases) {
+      if (c.needsAnswers && !t.answers) continue;
+      SCOPED_TRACE(std::string(t.name) + ": " + c.name);
+      PtyScreen s;
+      s.answers = t.answers;
+      s.preset("\x1b[?2004h\x1b=");  // what the emulator itself keeps of the user's modes
+      s.start(kBinary, {"SHELL=" + c.shell->path});
+      ASSERT_TRUE(ToMenu(s));
+      s.settle(100);
+      c.act(s);
+      if (HasFatalFailure()) return;
+      s.settle(100);
+      ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }));
+      s.send("\x1b[4~");
+      ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+      int code = -1;
+      ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+      EXPECT_EQ(code, 0);
+      ModeModel model(user, t.saves);
+      model.feed(s.output());
+      for (const auto& [mode, was] : user) EXPECT_EQ(model.on(mode), was) << "mode " << mode;
+    }
   }
+}
+
+// A terminal with no saved modes at all, that answers: the modes it reported come back.
+TEST(Host, ATerminalWithoutSavedModesGetsBackWhatItReported) {
+  PtyScreen s;
+  s.preset("\x1b[?2004h");
+  s.start(kBinary, {});
+  ASSERT_TRUE(ToMenu(s));
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
+  s.send("\x1b[4~");
+  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.waitExit(0) >= 0; }));
+  ModeModel st({{2004, true}, {7, true}}, ModeModel::Saves::None);
+  st.feed(s.output());
+  EXPECT_TRUE(st.on(2004)) << "bracketed paste, which the user had on";
+  EXPECT_TRUE(st.on(7));
 }
 
 // Started with standard error closed, the program does not let its own descriptors take its
@@ -232,28 +309,110 @@ TEST(Host, ClosedStandardDescriptorsAreFilledWithDevNull) {
   std::remove(out.c_str());
 }
 
-// Ctrl-C or Ctrl-\ typed while the shell is handed the terminal or gives it back never ends
-// the program: here one comes each time the terminal gets modes in which it is a signal.
-TEST(Host, CtrlCAroundTheShellsHandOverNeverEndsTheProgram) {
-  Script shell("exit 0");
+// The program with a signal key "typed" each time the terminal gets modes in which it is one
+// (flushing, as a typed key does, the output the terminal has not read yet).
+void StartWithSignalKeys(PtyScreen& s, int sig, const std::string& shell) {
   std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-  PtyScreen s;
-  s.start(kBinary, {"SHELL=" + shell.path,
+  s.start(kBinary, {"SHELL=" + shell,
                     "LD_PRELOAD=" WARBALON_CTRL_C_SHIM + std::string(" ") + kFakeTimeLibrary,
-                    "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0"});
-  ASSERT_TRUE(ToMenu(s));
-  ASSERT_TRUE(AnnoyOff(s));
-  s.send("\x1b[4~\x1b[A");
-  ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
-  for (int i = 0; i < 3; ++i) {
-    size_t from = s.output().size();
-    s.send("\r");
-    ASSERT_TRUE(s.waitFor([&] { return s.count("\x1b[2J", from) >= 2 || s.waitExit(0) >= 0; }));
-    ASSERT_EQ(s.waitExit(0), -1) << "ended by the Ctrl-C of round trip " << i + 1;
-    ASSERT_TRUE(s.waitFor([&] { return Raw(s); }));
+                    "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0",
+                    "WARBALON_SHIM_SIGNAL=" + std::to_string(sig)});
+}
+
+const struct SignalKey {
+  const char* name;
+  int sig;
+} kSignalKeys[] = {{"Ctrl-C", SIGINT}, {"Ctrl-\\", SIGQUIT}, {"Ctrl-Z", SIGTSTP}};
+
+// Ctrl-C, Ctrl-\ or Ctrl-Z typed while the shell is handed the terminal or gives it back never
+// ends or stops the program (stopped, it would stay so under tmux, where nothing continues
+// it), and the reminder always arrives.
+TEST(Host, SignalKeysAroundTheShellsHandOverNeverEndOrStopTheProgram) {
+  Script shell("exit 0");
+  for (const SignalKey& key : kSignalKeys) {
+    SCOPED_TRACE(key.name);
+    PtyScreen s;
+    StartWithSignalKeys(s, key.sig, shell.path);
+    ASSERT_TRUE(ToMenu(s));
+    ASSERT_TRUE(AnnoyOff(s));
+    s.send("\x1b[4~\x1b[A");
+    ASSERT_TRUE(s.waitForText(25, "Shell to DOS."));
+    for (int i = 0; i < 3; ++i) {
+      size_t from = s.output().size();
+      s.send("\r");
+      ASSERT_TRUE(s.waitFor(
+          [&] { return s.count("\x1b[2J", from) >= 2 || s.waitExit(0) >= 0 || s.stopped(); }));
+      ASSERT_EQ(s.waitExit(0), -1) << "ended in round trip " << i + 1;
+      ASSERT_FALSE(s.stopped()) << "stopped in round trip " << i + 1;
+      EXPECT_EQ(s.count("DOS Shell:  Type EXIT to return to Warbalon", from), 1u);
+      ASSERT_TRUE(s.waitFor([&] { return Raw(s); }));
+    }
+    s.send("\x1b[B");
+    EXPECT_TRUE(s.waitFor([&] { return s.cell(8, 15).bg == 248; })) << "still answering keys";
   }
-  s.send("\x1b[B");
-  EXPECT_TRUE(s.waitFor([&] { return s.cell(8, 15).bg == 248; })) << "still answering keys";
+}
+
+// The same keys at the end of Quit: the exit status is 0, and the farewell and everything
+// that gives the terminal back arrive.
+TEST(Host, SignalKeysDuringQuitLoseNothing) {
+  Script shell("exit 0");
+  for (const SignalKey& key : kSignalKeys) {
+    SCOPED_TRACE(key.name);
+    PtyScreen s;
+    StartWithSignalKeys(s, key.sig, shell.path);
+    ASSERT_TRUE(ToMenu(s));
+    s.send("\x1b[4~");
+    ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+    int code = -1;
+    ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0 || s.stopped(); }));
+    EXPECT_FALSE(s.stopped());
+    EXPECT_EQ(code, 0);
+    ExpectTerminalRestored(s);
+    EXPECT_EQ(s.row(4).rfind("\"THE BUTTERFLY AND I\" by Lord Pembly Quoddle", 0), 0u)
+        << s.screenText();
+  }
+}
+
+// Ctrl-Z typed while a shell without job control runs stops that shell and what it runs, in
+// the program's own process group: the program neither stops with them nor waits for ever.
+TEST(Host, CtrlZInAShellWithoutJobControlStopsNothingForGood) {
+  Script shell("sleep 1; exit 0");
+  PtyScreen s;
+  s.start(kBinary, {"SHELL=" + shell.path});
+  ASSERT_TRUE(ToShell(s));
+  s.send("\x1a");
+  ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }, 5000))
+      << (s.stopped() ? "the program stopped" : "the shell never came back");
+  EXPECT_FALSE(s.stopped());
+}
+
+// A terminal that has stopped reading, its buffer full, while the program writes a repaint:
+// a signal still acts at once (a handler's own writes give up).
+TEST(Host, SignalsActWhenTheTerminalHasStoppedReading) {
+  const struct {
+    int sig;
+    int code;  // -1: stopped
+  } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGTSTP, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.sig));
+    PtyScreen s;
+    s.start(kBinary, {});
+    ASSERT_TRUE(ToMenu(s));
+    // Repaints nobody reads, until the program blocks in a write.
+    for (int i = 0; i < 40; ++i) s.resize(i % 2 ? 80 : 120, i % 2 ? 25 : 40);
+    EXPECT_EQ(s.waitExit(500, false), -1) << "still running, the terminal not read";
+    s.signal(c.sig);
+    if (c.code < 0) {
+      bool stopped = false;
+      for (int i = 0; i < 200 && !stopped; ++i) {
+        stopped = s.stopped();
+        if (!stopped) usleep(10'000);
+      }
+      EXPECT_TRUE(stopped) << "not stopped within 2 s";
+    } else {
+      EXPECT_EQ(s.waitExit(2000, false), c.code) << "not ended within 2 s";
+    }
+  }
 }
 
 TEST(Host, ATerminalThatCannotPlaceTheCursorIsRefused) {

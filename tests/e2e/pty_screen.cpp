@@ -41,8 +41,27 @@ int SetTermProp(VTermProp prop, VTermValue* val, void* user) {
   return 1;
 }
 
-const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr, SetTermProp,
-                                         nullptr, nullptr, nullptr, nullptr};
+// What the emulator says back (answers to the program's questions) goes to the program, as a
+// terminal's answers do.
+void Answer(const char* s, size_t len, void* user) {
+  auto* self = static_cast<PtyScreen*>(user);
+  self->answer(std::string(s, len));
+}
+
+// A line scrolled off the top of the normal screen, into the scrollback.
+int PushLine(int cols, const VTermScreenCell* cells, void* user) {
+  std::string line;
+  for (int c = 0; c < cols; ++c) {
+    uint32_t ch = cells[c].chars[0];
+    text::AppendUtf8(line, ch ? ch : U' ');
+  }
+  static_cast<PtyScreen*>(user)->scrollback.push_back(
+      line.substr(0, line.find_last_not_of(' ') + 1));
+  return 1;
+}
+
+const VTermScreenCallbacks kCallbacks = {nullptr, nullptr, nullptr,  SetTermProp,
+                                         nullptr, nullptr, PushLine, nullptr};
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -57,6 +76,7 @@ PtyScreen::PtyScreen(int cols, int rows) : cols_(cols), rows_(rows) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+  vterm_output_set_callback(vt_, Answer, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 }
@@ -105,6 +125,14 @@ void PtyScreen::start(const std::string& binary, const std::vector<std::string>&
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+}
+
+void PtyScreen::preset(const std::string& bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
+void PtyScreen::answer(const std::string& bytes) {
+  if (answers) send(bytes);
 }
 
 void PtyScreen::send(const std::string& bytes) {
@@ -275,7 +303,7 @@ void PtyScreen::settle(int ms) {
   while (NowMs() < end) pump(int(end - NowMs()));
 }
 
-int PtyScreen::waitExit(int timeoutMs) {
+int PtyScreen::waitExit(int timeoutMs, bool read) {
   int64_t end = NowMs() + timeoutMs;
   while (status_ < 0) {
     int st;
@@ -285,9 +313,13 @@ int PtyScreen::waitExit(int timeoutMs) {
       break;
     }
     if (NowMs() > end) return -1;
-    pump(20);
+    if (read) {
+      pump(20);
+    } else {
+      usleep(10'000);
+    }
   }
-  while (pump(20)) {
+  while (read && pump(20)) {
   }
   return status_;
 }

@@ -43,6 +43,11 @@ class PtyScreen {
   void start(const std::string& binary, const std::vector<std::string>& env,
              const std::string& dir = ".", bool detach = false);
   void send(const std::string& bytes);
+  // The emulator's answers to the program's questions (device attributes, cursor position,
+  // modes), sent back unless the terminal is one that answers nothing.
+  void answer(const std::string& bytes);
+  // Bytes for the emulator alone, as if an earlier program had sent them (modes the user had).
+  void preset(const std::string& bytes);
   // Reads output until the predicate holds or the time is up, then what follows at once. A
   // failure shows the screen as it reads.
   ::testing::AssertionResult waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -52,7 +57,8 @@ class PtyScreen {
   void settle(int ms = 150);
   // Waits for the process to end: its exit code, or 128 + the signal that ended it; -1 when
   // it is still running after the time.
-  int waitExit(int timeoutMs = 5000);
+  // Without read, the terminal's output is left unread meanwhile (a terminal that stopped).
+  int waitExit(int timeoutMs = 5000, bool read = true);
   void signal(int sig);
   // A new terminal size: the emulator and the pseudo-terminal both (SIGWINCH follows).
   void resize(int cols, int rows);
@@ -82,13 +88,16 @@ class PtyScreen {
   // The emulator erases to its own default background instead of the current colour, as GNU
   // screen does by default. Set before start.
   bool noBce = false;
+  // The emulator answers the program's questions.
+  bool answers = true;
   // The program sees kFixedTimeOfDay (or what FAKETIME in the start's settings says); off, or
   // for a run into the capture sound device, the real time of day. Set before start.
   bool fixedTimeOfDay = true;
   bool cursorVisible = true;
   bool altScreen = false;
   int mouseMode = 0;
-  int titleChanges = 0;  // the window or icon title was set
+  int titleChanges = 0;                 // the window or icon title was set
+  std::vector<std::string> scrollback;  // lines scrolled off the normal screen, oldest first
 
  private:
   bool pump(int timeoutMs);

@@ -111,3 +111,29 @@ TEST(TerminalTraits, ColourModeEraseAndCharacterSet) {
     EXPECT_EQ(t.utf8, c.utf8) << what;
   }
 }
+
+// GNU screen holds a lone Esc while mouse reporting is on: there the mouse is off unless the
+// user asks for it; anywhere the user can turn it off.
+TEST(TerminalTraits, MouseReportingExceptUnderScreen) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    bool mouse;
+  };
+  const Case cases[] = {
+      {{{"TERM", "xterm-256color"}}, true},
+      {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/t,1,0"}}, true},
+      {{{"TERM", "screen.xterm-256color"}, {"STY", "12.pts-1"}}, false},
+      {{{"TERM", "screen"}, {"STY", "12.pts-1"}, {"WARBALON_MOUSE", "on"}}, true},
+      {{{"TERM", "xterm"}, {"WARBALON_MOUSE", "off"}}, false},
+      {{{"TERM", "tmux-256color"}, {"STY", "12.pts-1"}}, true},  // tmux inside screen
+  };
+  for (const Case& c : cases) {
+    platform::TerminalTraits t = platform::DetectTraits(
+        [&](const char* name) -> const char* {
+          auto it = c.env.find(name);
+          return it == c.env.end() ? nullptr : it->second.c_str();
+        },
+        "UTF-8");
+    EXPECT_EQ(t.mouse, c.mouse) << c.env.begin()->second << " " << c.env.size();
+  }
+}
