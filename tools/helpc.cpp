@@ -12,6 +12,7 @@
 // the PC's character set.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -33,15 +34,25 @@ std::string Describe(const std::string& utf8, char32_t cp) {
   return utf8 + " (" + num + ")";
 }
 
-// UTF-8 to the PC character set; false at the first character the set lacks.
-bool ToPc(const std::string& in, std::string& out, std::string& bad) {
+// What is wrong with a line, and where: the column of its first bad character (1-based).
+struct Bad {
+  int column = 0;
+  std::string why;
+};
+
+// UTF-8 to the PC character set; false at the first character the set lacks, or the first
+// byte that is not UTF-8. column is where the text starts in its line.
+bool ToPc(const std::string& in, int column, std::string& out, Bad& bad) {
   out.clear();
-  for (size_t i = 0; i < in.size();) {
+  for (size_t i = 0; i < in.size(); ++column) {
     text::Utf8Char u = text::DecodeUtf8(std::string_view(in).substr(i));
     bool ok = u.status == text::Utf8Char::Ok;
     int pc = ok ? text::UnicodeToPc(u.cp) : -1;
     if (pc < 1) {
-      bad = ok ? Describe(in.substr(i, u.len), u.cp) : "an invalid UTF-8 byte";
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", unsigned(uint8_t(in[i])));
+      bad = {column, ok ? "The PC character set has no " + Describe(in.substr(i, u.len), u.cp) + "."
+                        : "The byte " + std::string(byte) + " is not UTF-8."};
       return false;
     }
     out += char(pc);
@@ -56,8 +67,13 @@ std::string ToUtf8(const std::string& pc) {
   return out;
 }
 
-int Fail(const std::string& file, int line, const std::string& why) {
-  std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, why.c_str());
+// A message as compilers give them: the file, the line and column where there is one, then a
+// sentence.
+int Fail(const std::string& file, int line, const std::string& why, int column = 0) {
+  std::string at = file;
+  if (line > 0) at += ":" + std::to_string(line);
+  if (column > 0) at += ":" + std::to_string(column);
+  std::fprintf(stderr, "%s: %s\n", at.c_str(), why.c_str());
   return 1;
 }
 
@@ -65,19 +81,31 @@ int Fail(const std::string& file, int line, const std::string& why) {
 int Written() {
   std::cout.flush();
   if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "warbalon-helpc: could not write to standard output\n");
+  std::fprintf(stderr, "warbalon-helpc: Standard output could not be written.\n");
   return 1;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// Why a file cannot be read as a help source or a help file (kind), or "": only a regular
+// file is read (a FIFO with no writer would wait for ever, a device may never end), and never
+// one that is also the output.
+std::string Unreadable(const std::string& path, const char* kind, const std::string& output = "") {
+  struct stat st {
+  }, out{};
+  if (stat(path.c_str(), &st) != 0)
+    return "It cannot be read: " + std::string(std::strerror(errno)) + ".";
+  if (S_ISDIR(st.st_mode)) return std::string("This is a folder, not a ") + kind + ".";
+  if (!S_ISREG(st.st_mode)) return "This is not a regular file (a pipe, a device or a socket).";
+  if (!output.empty() && stat(output.c_str(), &out) == 0 && out.st_dev == st.st_dev &&
+      out.st_ino == st.st_ino)
+    return "The output is this source itself: give the help file a name of its own.";
+  return "";
 }
 
 int Compile(const std::string& source, const std::string& output) {
-  if (IsFolder(source)) return Fail(source, 0, "is a folder, not a help source");
+  std::string why = Unreadable(source, "help source", output);
+  if (!why.empty()) return Fail(source, 0, why);
   std::ifstream in(source);
-  if (!in) return Fail(source, 0, "cannot be read");
+  if (!in) return Fail(source, 0, "It cannot be read.");
   std::vector<helpfile::HelpTopicRecord> topics;
   std::string line;
   int n = 0;
@@ -89,32 +117,39 @@ int Compile(const std::string& source, const std::string& output) {
     if (topics.empty() && !header) {
       if (line.empty() || line[0] == '#') continue;
       return Fail(source, n,
-                  "text before the first topic (a topic starts with \"@ \" and its title)");
+                  "There is text before the first topic (a topic starts with \"@ \" and its "
+                  "title).");
     }
-    std::string text, bad;
+    std::string text;
+    Bad bad;
     if (header) {
       // "@ " and the title; "@ " or "@" alone is a topic without one.
-      std::string title = line.size() >= 2 && line[1] == ' ' ? line.substr(2) : line.substr(1);
-      if (!ToPc(title, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
+      int at = line.size() >= 2 && line[1] == ' ' ? 2 : 1;
+      if (!ToPc(line.substr(size_t(at)), at + 1, text, bad))
+        return Fail(source, n, bad.why, bad.column);
       if (text.size() > size_t(helpfile::kTitleCapacity))
-        return Fail(source, n,
-                    "title too long (" + std::to_string(text.size()) + " characters, at most 20)");
+        return Fail(
+            source, n,
+            "The title is too long (" + std::to_string(text.size()) + " characters, at most 20).");
       if (topics.size() == size_t(helpfile::kMaxTopics))
-        return Fail(source, n, "too many topics (at most 255)");
+        return Fail(source, n, "There are too many topics (at most 255).");
       topics.push_back({text, {}});
       continue;
     }
-    if (line.size() >= 2 && line[0] == '@') line.erase(0, 1);
-    if (!ToPc(line, text, bad)) return Fail(source, n, "the PC character set has no " + bad);
+    int at = line.size() >= 2 && line[0] == '@' ? 1 : 0;
+    if (!ToPc(line.substr(size_t(at)), at + 1, text, bad))
+      return Fail(source, n, bad.why, bad.column);
     if (text.size() > size_t(helpfile::kLineCapacity))
-      return Fail(source, n,
-                  "line too long (" + std::to_string(text.size()) + " characters, at most 40)");
+      return Fail(
+          source, n,
+          "The line is too long (" + std::to_string(text.size()) + " characters, at most 40).");
     if (topics.back().lines.size() == size_t(helpfile::kLinesCapacity))
       return Fail(source, n,
-                  "too many lines in topic \"" + ToUtf8(topics.back().title) + "\" (at most 20)");
+                  "There are too many lines in the topic \"" + ToUtf8(topics.back().title) +
+                      "\" (at most 20).");
     topics.back().lines.push_back(text);
   }
-  if (in.bad()) return Fail(source, n + 1, "cannot be read");
+  if (in.bad()) return Fail(source, n + 1, "It cannot be read.");
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   uint8_t record[helpfile::kRecordSize];
   for (const helpfile::HelpTopicRecord& t : topics) {
@@ -123,14 +158,15 @@ int Compile(const std::string& source, const std::string& output) {
   }
   // Closed first: a full disk shows only when the last of it is written.
   out.close();
-  if (out.fail()) return Fail(output, 0, "cannot be written");
+  if (out.fail()) return Fail(output, 0, "It cannot be written.");
   return 0;
 }
 
 int Print(const std::string& file) {
-  if (IsFolder(file)) return Fail(file, 0, "is a folder, not a help file");
+  std::string why = Unreadable(file, "help file");
+  if (!why.empty()) return Fail(file, 0, why);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(file, 0, "cannot be read");
+  if (!in) return Fail(file, 0, "It cannot be read.");
   uint8_t record[helpfile::kRecordSize];
   int k = 0;
   while (in.read(reinterpret_cast<char*>(record), sizeof record)) {
@@ -141,7 +177,9 @@ int Print(const std::string& file) {
       std::cout << (!l.empty() && l[0] == '@' ? "@" : "") << ToUtf8(l) << "\n";
   }
   if (in.gcount() != 0)
-    return Fail(file, k + 1, "a record that is not whole (the size is no multiple of 842)");
+    return Fail(file, k + 1,
+                "Record " + std::to_string(k + 1) +
+                    " is not whole (the size is no multiple of 842 bytes).");
   return Written();
 }
 

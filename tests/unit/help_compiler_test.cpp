@@ -1,5 +1,6 @@
 // The help compiler, run as a command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -82,14 +83,19 @@ TEST_F(HelpCompiler, RefusesBadInputNamingTheLineAndTheRule) {
   std::string twentyOne;
   for (int i = 0; i < 21; ++i) twentyOne += "line\n";
   const Case cases[] = {
-      {"@ " + std::string(21, 't') + "\n", ":1: title too long (21 characters, at most 20)"},
-      {"# c\n@ T\n" + twentyOne, ":23: too many lines in topic \"T\" (at most 20)"},
-      {"@ T\nok\n" + std::string(41, 'x') + "\n", ":3: line too long (41 characters, at most 40)"},
-      {"@ T\nthe euro \xe2\x82\xac\n", ":2: the PC character set has no \xe2\x82\xac"},
-      {"@ T\na tab\there\n", ":2: the PC character set has no U+0009 (a control character)"},
-      {"@ T\nnul\0x\n"s, ":2: the PC character set has no U+0000 (a control character)"},
-      {"@ T\na\rb\n", ":2: the PC character set has no U+000D (a control character)"},
-      {"stray text\n", ":1: text before the first topic"},
+      {"@ " + std::string(21, 't') + "\n",
+       ":1: The title is too long (21 characters, at most 20)."},
+      {"# c\n@ T\n" + twentyOne, ":23: There are too many lines in the topic \"T\" (at most 20)."},
+      {"@ T\nok\n" + std::string(41, 'x') + "\n",
+       ":3: The line is too long (41 characters, at most 40)."},
+      {"@ T\nthe euro \xe2\x82\xac\n", ":2:10: The PC character set has no \xe2\x82\xac (U+20AC)."},
+      {"@ Caf\xc3\xa9\xe2\x82\xac\n", ":1:7: The PC character set has no \xe2\x82\xac (U+20AC)."},
+      {"@ T\n@@\xe2\x82\xac\n", ":2:3: The PC character set has no \xe2\x82\xac (U+20AC)."},
+      {"@ T\na tab\there\n", ":2:6: The PC character set has no U+0009 (a control character)."},
+      {"@ T\nnul\0x\n"s, ":2:4: The PC character set has no U+0000 (a control character)."},
+      {"@ T\na\rb\n", ":2:2: The PC character set has no U+000D (a control character)."},
+      {"@ T\n\xc3\xa9t\xe9\n", ":2:3: The byte 0xE9 is not UTF-8."},
+      {"stray text\n", ":1: There is text before the first topic"},
   };
   for (const Case& c : cases) {
     int st;
@@ -101,21 +107,28 @@ TEST_F(HelpCompiler, RefusesBadInputNamingTheLineAndTheRule) {
   }
 }
 
-// Nothing fails quietly: a folder for a file, a full disk, a closed output.
+// Nothing fails quietly: a folder or a pipe for a file (refused at once, never waited on), the
+// source as its own output, a full disk, a closed output.
 TEST_F(HelpCompiler, FailuresToReadOrWriteAreReported) {
-  std::string src = tmp("ok.txt");
+  std::string src = tmp("ok.txt"), fifo = tmp("fifo");
   std::ofstream(src) << "@ T\nline\n";
+  ASSERT_EQ(symlink(src.c_str(), tmp("link.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::string args;
     std::string message;
   };
   const Case cases[] = {
-      {"/tmp " + tmp("x.HLP"), "/tmp:0: is a folder, not a help source"},
-      {"--print /tmp", "/tmp:0: is a folder, not a help file"},
-      {src + " /dev/full", "/dev/full:0: cannot be written"},
-      {"--print " + kHelpFile + " >/dev/full", "could not write to standard output"},
-      {"--print " + kHelpFile + " >&-", "could not write to standard output"},
-      {"--version >&-", "could not write to standard output"},
+      {"/tmp " + tmp("x.HLP"), "/tmp: This is a folder, not a help source."},
+      {"--print /tmp", "/tmp: This is a folder, not a help file."},
+      {src + " /dev/full", "/dev/full: It cannot be written."},
+      {src + " " + src, src + ": The output is this source itself"},
+      {src + " " + tmp("link.txt"), src + ": The output is this source itself"},
+      {fifo + " " + tmp("fifo.HLP"), fifo + ": This is not a regular file"},
+      {"--print " + fifo, fifo + ": This is not a regular file"},
+      {"--print " + kHelpFile + " >/dev/full", "Standard output could not be written."},
+      {"--print " + kHelpFile + " >&-", "Standard output could not be written."},
+      {"--version >&-", "Standard output could not be written."},
   };
   for (const Case& c : cases) {
     int st;
@@ -123,6 +136,7 @@ TEST_F(HelpCompiler, FailuresToReadOrWriteAreReported) {
     EXPECT_NE(st, 0) << c.args;
     EXPECT_NE(msg.find(c.message), std::string::npos) << c.args << ": " << msg;
   }
+  EXPECT_EQ(Slurp(src), "@ T\nline\n") << "the source is as it was";
 }
 
 // A topic without a title, a byte-order mark before the first topic, and the answers to
@@ -151,7 +165,7 @@ TEST_F(HelpCompiler, PrintingAPartialFileSaysSo) {
   std::ofstream(bad, std::ios::binary) << std::string(842 + 10, '\0');
   std::string msg = Helpc("--print " + bad, st);
   EXPECT_NE(st, 0);
-  EXPECT_NE(msg.find(":2: a record that is not whole"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(":2: Record 2 is not whole"), std::string::npos) << msg;
 }
 
 }  // namespace
