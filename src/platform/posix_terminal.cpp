@@ -422,6 +422,9 @@ void PosixTerminal::enter() {
 // What the terminal says of the user's modes, asked before any is changed; keys typed
 // meanwhile are kept for the program.
 void PosixTerminal::askModes() {
+  // The Linux console knows no DECRQM and would print the questions' last letters.
+  const char* term = getenv("TERM");
+  if (term && std::strncmp(term, "linux", 5) == 0) return;
   WriteAll(ModeQueries().data(), ModeQueries().size());
   ModeReplies replies;
   ReadFor(kQueryWaitMs, [&](std::string_view bytes) {

@@ -219,6 +219,17 @@ TEST_F(CallingRunTest, NothingSelectedShowsTheNoBirdsBoxOverTheEmptyWindow) {
   EXPECT_EQ(ch(13, 6), 176);
 }
 
+// A paste that began during the run and ends after it is dropped whole: the flush at the
+// run's end does not turn its rest into keys (its Enter would start another run).
+TEST_F(CallingRunTest, APasteUnderWayWhenTheRunEndsIsDroppedWhole) {
+  ctx.settings.callDuration = 5;
+  select({"Robin"});
+  term.duringWait([&] { term.typeAhead("\x1b[200~first half of "); });
+  calling::CallBirds(ctx);
+  term.bytes("a paste\r" + Down + "\x1b[201~", 100).bytes("z");
+  EXPECT_EQ(console.nextEvent().code, 'z');
+}
+
 TEST_F(CallingRunTest, KeysPressedDuringTheRunAreThrownAwayAndResizesRepaint) {
   ctx.settings.callDuration = 5;
   select({"Robin"});
