@@ -408,8 +408,11 @@ void PosixTerminal::enter() {
     Install(sig, OnTerminate, SA_RESETHAND);
   Install(SIGPIPE, SIG_IGN, 0);
 
-  if (!SetModes(g_raw, TCSAFLUSH)) Fail("cannot set the terminal's modes");
-  g_rawLine = 1;
+  g_rawLine = 1;  // before the change, so that a handler in between undoes it
+  if (!SetModes(g_raw, TCSAFLUSH)) {
+    g_rawLine = 0;
+    Fail("cannot set the terminal's modes");
+  }
   askModes();
   WriteAll(SaveModes().data(), SaveModes().size());
   WriteText(kAltScreenOn);
@@ -507,8 +510,9 @@ void PosixTerminal::settle() {
     }
     return false;
   });
-  g_rawLine = 0;
+  // In this order, so that a handler in between puts the user's modes back all the same.
   if (g_haveSaved) SetModes(g_saved, TCSAFLUSH);
+  g_rawLine = 0;
 }
 
 // Whatever the child did to the modes is not saved: the user's from the start come back at
@@ -517,8 +521,8 @@ void PosixTerminal::resume() {
   if (!suspended_) return;
   suspended_ = false;
   unsettled_ = false;
-  SetModes(g_raw, TCSAFLUSH);
   g_rawLine = 1;
+  SetModes(g_raw, TCSAFLUSH);
   WriteText(kAltScreenOn);
   WriteText(kSoftReset);
   WriteAll(g_take, g_takeLen);

@@ -145,10 +145,7 @@ void InputParser::flush() {
     if (buf_.size() > kPasteTail) buf_.erase(0, buf_.size() - kPasteTail);
     return;
   }
-  if (skip_ != Skip::None) {
-    buf_.clear();
-    return;
-  }
+  // The rest of a sequence too long to keep is still skipped as it comes.
   buf_.clear();
 }
 
