@@ -75,6 +75,14 @@ bool ToShell(PtyScreen& s) {
   return s.waitForText(1, "DOS Shell:  Type EXIT to return to Warbalon");
 }
 
+// Quit from the main menu; code is the exit code, or -1 while the program runs (or stopped).
+::testing::AssertionResult Quit(PtyScreen& s, int& code) {
+  s.send("\x1b[4~");
+  if (::testing::AssertionResult shown = s.waitForText(25, "Exit Warbalon."); !shown) return shown;
+  code = -1;
+  return ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0 || s.stopped(); });
+}
+
 TEST(Host, JobControlStopsOnceAndContinuesWithTheTerminalTakenBack) {
   PtyScreen s;
   s.start(kBinary, {});
@@ -133,10 +141,8 @@ TEST(Host, TheUsersModesComeBackAsTheyWere) {
   PtyScreen s;
   s.start(kBinary, {});
   ASSERT_TRUE(ToMenu(s));
-  s.send("\x1b[4~");
-  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-  int code = -1;
-  ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+  int code;
+  ASSERT_TRUE(Quit(s, code));
   EXPECT_EQ(code, 0);
   ExpectTerminalRestored(s);
   const std::string& out = s.output();
@@ -157,9 +163,8 @@ TEST(Host, TheUsersEarlierTextGoesIntoTheScrollback) {
   s.preset("$ ls\r\nbirds.txt\r\n$ warbalon");
   s.start(kBinary, {});
   ASSERT_TRUE(ToMenu(s));
-  s.send("\x1b[4~");
-  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-  ASSERT_TRUE(ChooseLine(s, [&] { return s.waitExit(0) >= 0; }));
+  int code;
+  ASSERT_TRUE(Quit(s, code));
   EXPECT_EQ(s.scrollback, (std::vector<std::string>{"$ ls", "birds.txt", "$ warbalon"}));
   EXPECT_EQ(s.row(1).rfind("Hey, thanks for using", 0), 0u) << s.screenText();
 }
@@ -171,10 +176,8 @@ TEST(Host, ATerminalThatAnswersNothingStartsAndEnds) {
   s.answers = false;
   s.start(kBinary, {});
   ASSERT_TRUE(ToMenu(s));
-  s.send("\x1b[4~");
-  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-  int code = -1;
-  ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+  int code;
+  ASSERT_TRUE(Quit(s, code));
   EXPECT_EQ(code, 0);
   ExpectTerminalRestored(s);
   EXPECT_EQ(s.row(1).rfind("Hey, thanks for using", 0), 0u) << s.screenText();
@@ -260,10 +263,8 @@ TEST(Host, TheUsersModesComeBackAfterStopsContinuesAndShells) {
       if (HasFatalFailure()) return;
       s.settle(100);
       ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }));
-      s.send("\x1b[4~");
-      ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-      int code = -1;
-      ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0; }));
+      int code;
+      ASSERT_TRUE(Quit(s, code));
       EXPECT_EQ(code, 0);
       ModeModel model(user, t.saves);
       model.feed(s.output());
@@ -282,9 +283,8 @@ TEST(Host, ATerminalWithoutSavedModesGetsBackWhatItReported) {
   ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
   s.signal(SIGCONT);
   ASSERT_TRUE(s.waitFor([&] { return Raw(s); }, 2000));
-  s.send("\x1b[4~");
-  ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-  ASSERT_TRUE(ChooseLine(s, [&] { return s.waitExit(0) >= 0; }));
+  int code;
+  ASSERT_TRUE(Quit(s, code));
   ModeModel st({{2004, true}, {7, true}}, ModeModel::Saves::None);
   st.feed(s.output());
   EXPECT_TRUE(st.on(2004)) << "bracketed paste, which the user had on";
@@ -361,10 +361,8 @@ TEST(Host, SignalKeysDuringQuitLoseNothing) {
     PtyScreen s;
     StartWithSignalKeys(s, key.sig, shell.path);
     ASSERT_TRUE(ToMenu(s));
-    s.send("\x1b[4~");
-    ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
-    int code = -1;
-    ASSERT_TRUE(ChooseLine(s, [&] { return (code = s.waitExit(0)) >= 0 || s.stopped(); }));
+    int code;
+    ASSERT_TRUE(Quit(s, code));
     EXPECT_FALSE(s.stopped());
     EXPECT_EQ(code, 0);
     ExpectTerminalRestored(s);
