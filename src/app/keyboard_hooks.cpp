@@ -30,8 +30,8 @@ std::string TimeText(int hour, int minute, int second) {
   return buf;
 }
 
-tui::FormCode TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t&, uint8_t&, uint16_t&) {
-  if (key != screen::kAltT) return tui::FormCode::None;
+tui::FormCode TimeKeyHook(ui::Context& ctx, screen::Event& event) {
+  if (event.code != screen::kAltT) return tui::FormCode::None;
   platform::TimeOfDay t = ctx.console.clock().timeOfDay();
   tui::MessageBox box(ctx.console, 1, " QuilloraxTime ");
   const std::string indent(16, ' ');
@@ -47,7 +47,7 @@ tui::FormCode TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t&, uint8_t&, u
   for (int i = 1; i < 4; ++i) box.addLine(indent + kTesters[i]);
   box.addLine("");
   box.show();
-  key = 0;
+  event.code = screen::kNoKey;
   return tui::FormCode::None;
 }
 

@@ -12,8 +12,7 @@ namespace app {
 void HelpKeyHook(ui::Context& ctx, uint16_t helpContext);
 
 // Every event of the options dialog: Alt-T shows the time box and becomes no key at all.
-tui::FormCode TimeKeyHook(ui::Context& ctx, uint16_t& key, uint8_t& column, uint8_t& row,
-                          uint16_t& fieldId);
+tui::FormCode TimeKeyHook(ui::Context& ctx, screen::Event& event);
 
 // The time on a 12-hour clock, as the time box shows it: " 1:05:09 p.m.", "12:05:09 a.m.".
 std::string TimeText(int hour, int minute, int second);

@@ -14,9 +14,8 @@ namespace {
 void Dispatch(ui::Context& ctx, uint16_t choice) {
   switch (choice) {
     case kConfigure:
-      calling::SetOptions(ctx, [&ctx](uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id) {
-        return TimeKeyHook(ctx, key, col, row, id);
-      });
+      calling::SetOptions(
+          ctx, [&ctx](screen::Event& ev, const tui::FormItem*) { return TimeKeyHook(ctx, ev); });
       break;
     case kSelectBirds:
       calling::SelectBirds(ctx);

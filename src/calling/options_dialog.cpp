@@ -31,7 +31,6 @@ void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
   }
   annoy.select(ctx.settings.annoyOn ? 0 : 1);
   invisible.select(ctx.settings.invisibleWindowsOn ? 0 : 1);
-  duration.id = 2, annoy.id = 3, invisible.id = 4, ok.id = 5, cancel.id = 6;
 
   tui::Form form(ctx.console, ctx.look);
   form.window().set({.x1 = 20,

@@ -73,15 +73,22 @@ bool Form::start() {
 }
 
 FormCode Form::run() {
-  if (!start()) return FormCode::Escaped;
+  start();
   redraw();
   showHelp(focused(), true);
-  return FormCode(runModal());
+  ended_ = FormCode::None;
+  runModal();
+  return ended_;
+}
+
+Verdict Form::end(FormCode code) {
+  ended_ = code;
+  return Verdict::done(uint16_t(code));
 }
 
 // Window frame events never reach the items.
 Verdict Form::onClosed() {
-  return closedCode_ != FormCode::None ? Verdict::done(uint16_t(closedCode_)) : Verdict::carryOn();
+  return closedCode_ != FormCode::None ? end(closedCode_) : Verdict::carryOn();
 }
 
 FormCode Form::controlKey(uint16_t key) const {
@@ -99,10 +106,13 @@ FormCode Form::controlKey(uint16_t key) const {
   }
 }
 
+bool Form::focusCanLeave() { return !focused() || focused()->canLeave(*this); }
+
 Verdict Form::follow(FormCode code) {
-  if (EndsForm(code)) return Verdict::done(uint16_t(code));
+  if (EndsForm(code)) return end(code);
   if (code == FormCode::Redraw) redraw();
-  if ((code == FormCode::Next || code == FormCode::Previous) && focused()->canLeave(*this))
+  if ((code == FormCode::Next || code == FormCode::Previous) && focused() &&
+      focused()->canLeave(*this))
     moveFocus(step(code == FormCode::Next ? 1 : -1));
   return Verdict::carryOn();
 }
@@ -110,10 +120,8 @@ Verdict Form::follow(FormCode code) {
 Verdict Form::onEvent(const screen::Event& event) {
   screen::Event ev = event;
   if (keyHook_) {
-    uint8_t col = uint8_t(ev.col), row = uint8_t(ev.row);
-    uint16_t id = focused()->id;
-    FormCode a = keyHook_(ev.code, col, row, id);
-    if (EndsForm(a)) return Verdict::done(uint16_t(a));
+    FormCode a = keyHook_(ev, focused());
+    if (EndsForm(a)) return end(a);
     if (a == FormCode::Redraw) redraw();
   }
   if (ev.code == screen::kNoKey) return Verdict::carryOn();
@@ -122,22 +130,22 @@ Verdict Form::onEvent(const screen::Event& event) {
   FormCode hot = controlKey(ev.code);
   for (size_t i = 0; hot == FormCode::None && i < items_.size(); ++i)
     hot = items_[i]->hotKey(ev.code);
-  if (hot == FormCode::Escaped) return Verdict::done(uint16_t(hot));
-  if (hot != FormCode::None) return focused()->canLeave(*this) ? follow(hot) : Verdict::carryOn();
+  if (hot == FormCode::Escaped) return end(hot);
+  if (hot != FormCode::None) return focusCanLeave() ? follow(hot) : Verdict::carryOn();
   bool wheel = ev.code == screen::kWheelUp || ev.code == screen::kWheelDown;
   if (ev.code == screen::kMouseDown || ev.code == screen::kDoubleClick || wheel) {
     int target = -1;
     for (size_t i = 0; i < items_.size(); ++i)
       if (items_[i]->focusable() && items_[i]->hit(window_, ev.col, ev.row)) target = int(i);
     // The wheel turns the item under the pointer, else the focused one.
-    if (target < 0 && !wheel) return Verdict::carryOn();
+    if (target < 0 && (!wheel || !focused())) return Verdict::carryOn();
     if (target >= 0 && target != focus_) {
-      if (!focused()->canLeave(*this)) return Verdict::carryOn();
+      if (!focusCanLeave()) return Verdict::carryOn();
       moveFocus(target);
     }
     return follow(wheel ? focused()->key(*this, ev) : focused()->click(*this, ev));
   }
-  return follow(focused()->key(*this, ev));
+  return focused() ? follow(focused()->key(*this, ev)) : Verdict::carryOn();
 }
 
 }  // namespace tui

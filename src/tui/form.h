@@ -40,7 +40,6 @@ class FormItem {
     help = std::move(text), helpCol = col, helpRow = row;
   }
 
-  uint16_t id = 0;
   std::string help;  // written at helpCol, helpRow while the item has the focus
   int helpCol = 1, helpRow = 1;
 
@@ -84,9 +83,10 @@ enum class ControlKeys { All, EscOnly };
 
 class Form : public WindowView {
  public:
-  // The hook sees every event first: the key (which it may change), the mouse cell and the
-  // focused item's id.
-  using KeyHook = std::function<FormCode(uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id)>;
+  // The hook sees every event first, with the focused item (none in a form with nothing to
+  // focus). It may change the event (kNoKey: nothing more is done with it) and says what the
+  // form does: a code that ends it, Redraw, or None to go on.
+  using KeyHook = std::function<FormCode(screen::Event& event, const FormItem* focused)>;
 
   // The look gives the items their colours; it lives as long as the form.
   explicit Form(screen::Console& console, const Look& look = DefaultLook());
@@ -102,10 +102,11 @@ class Form : public WindowView {
   void draw();
   // Draws the form if it is not open and gives the first item that can take it the focus,
   // where no item has it yet: what run() does before it reads an event. False when no item can
-  // take the focus.
+  // take the focus; such a form still runs, answering its own keys and its items' hot keys.
   bool start();
   // Runs until the form ends and returns the code; a later run keeps the focus where it was.
   FormCode run();
+  // The item with the focus, or none.
   FormItem* focused() { return focus_ < 0 ? nullptr : items_[size_t(focus_)]; }
   void redraw();
 
@@ -116,6 +117,10 @@ class Form : public WindowView {
   FormCode controlKey(uint16_t key) const;
   // Carries out what an item asked: moves the focus, redraws, or ends the form.
   Verdict follow(FormCode code);
+  // Whether the focus may go elsewhere (no item has it, or the item lets go).
+  bool focusCanLeave();
+  // The form ends with the code, which run() returns as it is.
+  Verdict end(FormCode code);
   void moveFocus(int to);
   int step(int dir) const;
   void showHelp(FormItem* item, bool on);
@@ -126,6 +131,7 @@ class Form : public WindowView {
   ControlKeys controlKeys_ = ControlKeys::All;
   FormCode closedCode_ = FormCode::None;
   int focus_ = -1;
+  FormCode ended_ = FormCode::None;
 };
 
 }  // namespace tui

@@ -50,9 +50,8 @@ class HeapTest : public Harness {
     calling::ReleaseBirdLists(ctx);
   }
   void options() {
-    calling::SetOptions(ctx, [this](uint16_t& key, uint8_t& col, uint8_t& row, uint16_t& id) {
-      return app::TimeKeyHook(ctx, key, col, row, id);
-    });
+    calling::SetOptions(
+        ctx, [this](screen::Event& ev, const tui::FormItem*) { return app::TimeKeyHook(ctx, ev); });
   }
   std::string dir_;
   char home_[4096];

@@ -17,9 +17,8 @@ class OptionsTest : public Harness {
  protected:
   void SetUp() override { prepare(); }
   void run() {
-    calling::SetOptions(ctx, [this](uint16_t& k, uint8_t& c, uint8_t& r, uint16_t& id) {
-      return app::TimeKeyHook(ctx, k, c, r, id);
-    });
+    calling::SetOptions(
+        ctx, [this](screen::Event& ev, const tui::FormItem*) { return app::TimeKeyHook(ctx, ev); });
   }
   std::string field() { return text(kFieldRow, kFieldCol, kFieldCol + 1); }
   std::string help() { return text(kHelpRow, 21, 59); }

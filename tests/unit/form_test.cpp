@@ -141,18 +141,39 @@ TEST_F(FormTest, AClickFocusesTheItemUnderItAndGoesToIt) {
 
 TEST_F(FormTest, TheKeyHookSeesEveryEventFirst) {
   std::vector<uint16_t> seen;
-  form.setKeyHook([&](uint16_t& k, uint8_t&, uint8_t&, uint16_t& id) {
-    seen.push_back(k);
-    EXPECT_EQ(id, 7);
-    if (k == 'q') return FormCode::Finished;
-    if (k == 'z') k = screen::kNoKey;  // swallowed
+  form.setKeyHook([&](screen::Event& ev, const tui::FormItem* focused) {
+    seen.push_back(ev.code);
+    EXPECT_EQ(focused, &probe);
+    if (ev.code == 'q') return FormCode::Finished;
+    if (ev.code == 'z') ev.code = screen::kNoKey;  // swallowed
     return FormCode::None;
   });
-  probe.id = 7;
   EXPECT_EQ(key(form, 'z'), tui::Verdict::carryOn());
   EXPECT_TRUE(probe.keys.empty());
   EXPECT_EQ(key(form, 'q'), tui::Verdict::done(3));
   EXPECT_EQ(seen, (std::vector<uint16_t>{'z', 'q'}));
+}
+
+// Nothing to focus (text alone, say): the form still answers its own keys, its items' hot
+// keys and the hook, and every other event passes.
+TEST_F(FormTest, AFormWithNothingToFocusStillRuns) {
+  tui::Form f(console, look);
+  f.window().set({.x1 = 11, .y1 = 5, .x2 = 50, .y2 = 12, .frame = 1, .closeIcon = false});
+  f.add(&words);
+  int hooked = 0;
+  f.setKeyHook([&](screen::Event&, const tui::FormItem* focused) {
+    EXPECT_EQ(focused, nullptr);
+    ++hooked;
+    return FormCode::None;
+  });
+  EXPECT_FALSE(f.start());
+  for (uint16_t k : {uint16_t('x'), uint16_t(screen::kTab), uint16_t(screen::kShiftTab),
+                     uint16_t(screen::kWheelDown)})
+    EXPECT_EQ(key(f, k), tui::Verdict::carryOn()) << k;
+  EXPECT_EQ(click(f, 20, 8), tui::Verdict::carryOn());
+  EXPECT_EQ(key(f, screen::kF10), tui::Verdict::done(3));
+  EXPECT_EQ(key(f, screen::kEsc), tui::Verdict::done(4));
+  EXPECT_EQ(hooked, 8);  // a click is a press and a release
 }
 
 TEST_F(FormTest, TheCloseIconEndsItOnlyWithAClosedCode) {
