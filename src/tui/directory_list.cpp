@@ -130,22 +130,22 @@ bool DirectoryList::stepInto(int32_t i) {
   return true;
 }
 
-uint16_t DirectoryList::entered(int32_t i) { return stepInto(i) ? 0 : screen::kEnter; }
+bool DirectoryList::entered(int32_t i) { return !stepInto(i); }
 
-uint16_t DirectoryList::clicked(int32_t i) {
+bool DirectoryList::clicked(int32_t i) {
   const Entry& e = entries_[size_t(i)];
   if (e.e.attr & platform::kDirectory) {
     stepInto(i);  // a directory that cannot be entered is only highlighted
-    return 0;
+    return false;
   }
-  return screen::kMouseDown;
+  return true;
 }
 
-uint16_t DirectoryList::run() {
+PickEnd DirectoryList::run() {
   std::unique_ptr<platform::DirectoryMark> home = files_.markCurrent();
-  uint16_t code = PickList::run();
+  PickEnd how = PickList::run();
   files_.returnTo(*home);
-  return code;
+  return how;
 }
 
 }  // namespace tui

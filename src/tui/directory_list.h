@@ -17,8 +17,9 @@ class DirectoryList : public PickList {
   // Reads the current directory with a file mask and an attribute mask, and makes the full
   // mask the window's title.
   void read(const std::string& mask, uint8_t attrMask);
-  // Runs the list; Enter or a click on a directory steps into it.
-  uint16_t run();
+  // Runs the list; Enter or a click on a directory steps into it, and the folder the run began
+  // in is the current one again afterwards.
+  PickEnd run() override;
 
   struct Entry {
     platform::DirEntry e;
@@ -36,8 +37,8 @@ class DirectoryList : public PickList {
   uint8_t cellAttr(int32_t i, bool lit) const override;
   int reservedRows() const override { return 2; }
   void drawExtras() override;
-  uint16_t entered(int32_t i) override;
-  uint16_t clicked(int32_t i) override;
+  bool entered(int32_t i) override;
+  bool clicked(int32_t i) override;
 
  private:
   bool stepInto(int32_t i);

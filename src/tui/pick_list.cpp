@@ -193,9 +193,15 @@ void PickList::start() {
   draw();
 }
 
-uint16_t PickList::run() {
+PickEnd PickList::run() {
   start();
-  return runModal();
+  runModal();
+  return ended_;
+}
+
+Verdict PickList::end(PickEnd how) {
+  ended_ = how;
+  return Verdict::done(uint16_t(how));
 }
 
 void PickList::onResized() { moveTo(cur_); }
@@ -218,13 +224,14 @@ Verdict PickList::onEvent(const screen::Event& event) {
     int p = page();
     switch (ev.code) {
       case screen::kF10:
+        return end(PickEnd::Finished);
       case screen::kEsc:
-        return Verdict::done(ev.code);
+        return end(PickEnd::Escaped);
       case screen::kSpace:
       case screen::kEnter:
         if (!tagging_) {
           if (ev.code == screen::kEnter && n > 0) {
-            if (uint16_t code = entered(cur_)) return Verdict::done(code);
+            if (entered(cur_)) return end(PickEnd::Chosen);
           }
           break;
         }
@@ -275,8 +282,8 @@ Verdict PickList::onEvent(const screen::Event& event) {
           if (tagging_) {
             toggle(i);
             draw();
-          } else if (uint16_t code = clicked(i)) {
-            return Verdict::done(code);
+          } else if (clicked(i)) {
+            return end(PickEnd::Chosen);
           }
         } else {
           scrollBarClick(ev);
@@ -285,7 +292,7 @@ Verdict PickList::onEvent(const screen::Event& event) {
       }
       case screen::kDoubleClick: {
         bool partial;
-        if (entryAt(ev.col, ev.row, partial) >= 0) return Verdict::done(screen::kDoubleClick);
+        if (entryAt(ev.col, ev.row, partial) >= 0) return end(PickEnd::Chosen);
         scrollBarClick(ev);
         break;
       }

@@ -15,6 +15,10 @@
 
 namespace tui {
 
+// How a pick list was closed: F10, Esc, an entry chosen (Enter with tagging off, a double
+// click, or a click the list takes as a choice), or its window's close icon.
+enum class PickEnd : uint8_t { Finished, Escaped, Chosen, Closed };
+
 class PickList : public WindowView {
  public:
   // The look gives the entry colours; it lives as long as the list.
@@ -29,9 +33,9 @@ class PickList : public WindowView {
   void setMarkCut(bool on) { markCut_ = on; }
   void setEntryColours(uint8_t normal, uint8_t bar) { normal_ = normal, bar_ = bar; }
 
-  // Opens the window and runs until the user closes the list; returns the code that closed it:
-  // F10, Esc, Enter (tagging off), a double click, or 600 for the close icon.
-  uint16_t run();
+  // Opens the window and runs until the user closes the list; returns how. A subclass may do
+  // more around the run (a directory list goes back to the folder it began in).
+  virtual PickEnd run();
   // What run() does before it reads an event: opens the window on the first entry.
   void start();
   // The entry under the cursor bar, from 1.
@@ -47,10 +51,10 @@ class PickList : public WindowView {
   virtual int reservedRows() const { return 0; }
   // Called after every redraw of the entries.
   virtual void drawExtras() {}
-  // Enter with tagging off, and a click on an entry: the code that closes the list, or 0 to
-  // keep it open.
-  virtual uint16_t entered(int32_t) { return screen::kEnter; }
-  virtual uint16_t clicked(int32_t) { return 0; }
+  // Enter with tagging off, and a click on an entry: whether that chooses the entry and closes
+  // the list.
+  virtual bool entered(int32_t) { return true; }
+  virtual bool clicked(int32_t) { return false; }
 
   void draw();
   // The entries changed: back to the first one.
@@ -70,6 +74,8 @@ class PickList : public WindowView {
   int32_t lastColumn() const;
   void moveToColumn(int32_t column);
   Verdict onEvent(const screen::Event& ev) override;
+  Verdict onClosed() override { return end(PickEnd::Closed); }
+  Verdict end(PickEnd how);
   void onResized() override;
   int32_t entryAt(int col, int row, bool& inPartial) const;
   bool scrollBarClick(const screen::Event& ev);
@@ -86,6 +92,7 @@ class PickList : public WindowView {
   int32_t first_ = 0;
   int32_t cur_ = 0;
   std::string spoken_;
+  PickEnd ended_ = PickEnd::Escaped;
 };
 
 }  // namespace tui

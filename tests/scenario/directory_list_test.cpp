@@ -269,4 +269,16 @@ TEST_F(MemoryFilesTest, ADirectoryThatCanBeEnteredButNotReadShowsNoFiles) {
   EXPECT_EQ(files.cwd, "/");
 }
 
+// Run through what it extends, the list still goes back to the folder it began in, and says
+// how it was closed.
+TEST_F(MemoryFilesTest, RunAsAPickListItStillGoesBack) {
+  tui::DirectoryList list(console, files, tui::DefaultLook());
+  list.window().set({.x1 = 10, .y1 = 5, .x2 = 71, .y2 = 20});
+  list.read("*.*", platform::kDirectory);
+  tui::PickList& pick = list;
+  send(Enter).send(F10);
+  EXPECT_EQ(pick.run(), tui::PickEnd::Finished);
+  EXPECT_EQ(files.cwd, "/");
+}
+
 }  // namespace

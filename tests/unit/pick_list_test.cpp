@@ -5,6 +5,8 @@
 
 namespace {
 
+tui::Verdict Ends(tui::PickEnd how) { return tui::Verdict::done(uint16_t(how)); }
+
 class PickListTest : public WidgetTest {
  protected:
   // 12 entries in a window of 3 interior rows and 20 columns wide: columns of 8, the fourth cut.
@@ -65,14 +67,14 @@ TEST_F(PickListTest, WhatEndsIt) {
     tui::Verdict verdict;
   };
   const Case cases[] = {
-      {"F10", {screen::kF10}, true, tui::Verdict::done(screen::kF10)},
-      {"Esc", {screen::kEsc}, true, tui::Verdict::done(screen::kEsc)},
+      {"F10", {screen::kF10}, true, Ends(tui::PickEnd::Finished)},
+      {"Esc", {screen::kEsc}, true, Ends(tui::PickEnd::Escaped)},
       {"a double click on an entry",
        {screen::kDoubleClick, 22, 6},
        true,
-       tui::Verdict::done(screen::kDoubleClick)},
+       Ends(tui::PickEnd::Chosen)},
       {"Enter, tagging on", {screen::kEnter}, true, tui::Verdict::carryOn()},
-      {"Enter, tagging off", {screen::kEnter}, false, tui::Verdict::done(screen::kEnter)},
+      {"Enter, tagging off", {screen::kEnter}, false, Ends(tui::PickEnd::Chosen)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
