@@ -1,10 +1,16 @@
 #include "tui/message_box.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "tui/hotkey.h"
 
 namespace tui {
+namespace {
+
+constexpr int kWidestText = screen::kScreenCols - 4;
+
+}  // namespace
 
 MessageBox::MessageBox(screen::Console& console, int frame, std::string title)
     : console_(console), frame_(frame), title_(std::move(title)) {
@@ -28,13 +34,14 @@ int MessageBox::textWidth() const {
   size_t w = 12;
   for (const std::string& l : lines_) w = std::max(w, l.size());
   w = std::max(w, title_.size() + 10);
-  if (w > size_t(screen::kScreenCols)) w = size_t(screen::kScreenCols - 4);
+  // Too wide for the screen with its frame: 76, whose box is centred with room to spare.
+  size_t frameCols = frame_ ? 2 : 0;
+  if (w + frameCols > size_t(screen::kScreenCols)) w = size_t(kWidestText);
   if (prompt_) {
     // The buttons' rule is about the whole box, frame included.
     size_t total = 0;
     for (const Button& b : buttons_) total += size_t(b.width());
-    size_t frame = frame_ ? 2 : 0;
-    w = std::max(w, total + buttons_.size() + 1 - frame);
+    w = std::max(w, total + buttons_.size() + 1 - frameCols);
   }
   return int(w);
 }
@@ -85,8 +92,7 @@ FormCode MessageBox::show() {
   layout(window);
   TextLines text(lines_, 1);
   form.add(&text);
-  std::vector<PushButton> items;
-  items.reserve(buttons_.size());
+  std::deque<PushButton> items;  // the form holds their addresses: none may move
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
     items.emplace_back(b.text, FormCode(kFirstButton + int(i)), b.col, b.row, true);

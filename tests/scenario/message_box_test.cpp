@@ -34,6 +34,11 @@ TEST_F(MessageBoxTest, WidthHeightAndPlaceFollowTheLinesAndTheTitle) {
       {"", {"a"}, 33, 10, 46, 14},
       // Too wide for the screen: 76.
       {"t", {std::string(90, 'y')}, 1, 10, 78, 14},
+      // As wide as the screen, or a column short of it: with the frame it would not fit.
+      {"t", {std::string(80, 'y')}, 1, 10, 78, 14},
+      {"t", {std::string(79, 'y')}, 1, 10, 78, 14},
+      // The widest that fits with its frame.
+      {"t", {std::string(78, 'y')}, 1, 10, 80, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -42,8 +47,12 @@ TEST_F(MessageBoxTest, WidthHeightAndPlaceFollowTheLinesAndTheTitle) {
     term.then([&] {
       EXPECT_EQ(ch(c.x1, c.y1), 218);
       EXPECT_EQ(ch(c.x2, c.y2), 217);
-      EXPECT_EQ(ch(c.x2 + 1, c.y2), 176);
-      EXPECT_EQ(ch(c.x1 - 1 < 1 ? 80 : c.x1 - 1, c.y1), 176);
+      if (c.x2 < 80) {
+        EXPECT_EQ(ch(c.x2 + 1, c.y2), 176);
+      }
+      if (c.x1 > 1) {
+        EXPECT_EQ(ch(c.x1 - 1, c.y1), 176);
+      }
       int shown = std::min(int(c.lines[0].size()), c.x2 - c.x1 - 1);
       EXPECT_EQ(text(c.y1 + 1, c.x1 + 1, c.x1 + shown), c.lines[0].substr(0, size_t(shown)))
           << "lines from interior column 1";
