@@ -1,9 +1,6 @@
 #include "tui/window.h"
 
 #include <algorithm>
-#include <functional>
-
-#include "tui/modal.h"
 
 namespace tui {
 namespace {
@@ -133,34 +130,86 @@ void Window::clearInterior() {
 }
 
 WindowAction Window::handle(const screen::Event& ev) {
-  if (!open_) return WindowAction::None;
+  if (!open_) {
+    mode_ = Mode::None;
+    return WindowAction::None;
+  }
+  if (mode_ != Mode::None) return inMode(ev);
   if (ev.code == screen::kMouseDown && frame_ && ev.row == y1_) {
     if (closeIcon_ && ev.col == x1_ + 3) {
       close();
       return WindowAction::Closed;
     }
     if (movable_ && ev.col >= x1_ && ev.col <= x2_) {
-      dragFrom(ev);
+      // The top border follows the pointer, held where it was grabbed.
+      mode_ = Mode::DragMove;
+      grabCol_ = ev.col - x1_;
       return WindowAction::Moved;
     }
   }
   if (ev.code == screen::kCtrlF5 && movable_) {
-    moveWithKeys();
+    mode_ = Mode::MoveKeys;  // the arrows move the window
     return WindowAction::Moved;
   }
   if (resizable_ && ev.code == screen::kMouseDown && frame_ && ev.col == x2_ && ev.row == y2_) {
-    resizeFrom();
-    return WindowAction::Resized;
+    mode_ = Mode::DragResize;  // the bottom-right corner follows the pointer
+    return WindowAction::Moved;
   }
-  if (resizable_ && (ev.code == screen::kAltF5 || ev.code == screen::kF5)) {
-    if (ev.code == screen::kAltF5) {
-      resizeWithKeys();
-    } else {
-      zoom();
-    }
+  if (resizable_ && ev.code == screen::kAltF5) {
+    mode_ = Mode::ResizeKeys;  // the arrows move the bottom-right corner
+    return WindowAction::Moved;
+  }
+  if (resizable_ && ev.code == screen::kF5) {
+    zoom();
     return WindowAction::Resized;
   }
   return WindowAction::None;
+}
+
+// The arrows step until Enter, Esc or the key that began the mode; a drag follows the pointer
+// while the button is held, and any key lets go. Every event meanwhile is the mode's. A resize
+// is the owner's to draw once it ends.
+WindowAction Window::inMode(const screen::Event& ev) {
+  bool resizing = mode_ == Mode::ResizeKeys || mode_ == Mode::DragResize;
+  bool ends = false;
+  if (mode_ == Mode::MoveKeys || mode_ == Mode::ResizeKeys) {
+    auto step = [&](int dx, int dy) {
+      if (mode_ == Mode::MoveKeys) {
+        moveBy(dx, dy);
+      } else {
+        growBy(dx, dy);
+      }
+    };
+    uint16_t again = mode_ == Mode::MoveKeys ? screen::kCtrlF5 : screen::kAltF5;
+    switch (ev.code) {
+      case screen::kUp:
+        step(0, -1);
+        break;
+      case screen::kDown:
+        step(0, 1);
+        break;
+      case screen::kLeft:
+        step(-1, 0);
+        break;
+      case screen::kRight:
+        step(1, 0);
+        break;
+      default:
+        ends = ev.code == screen::kEnter || ev.code == screen::kEsc || ev.code == again;
+        break;
+    }
+  } else if (ev.code == screen::kMouseDrag) {
+    if (mode_ == Mode::DragMove) {
+      moveBy(ev.col - grabCol_ - x1_, ev.row - y1_);
+    } else {
+      resizeTo(x1_, y1_, ev.col, ev.row);
+    }
+  } else {
+    ends = ev.code == screen::kMouseUp || !screen::IsMouse(ev.code);
+  }
+  if (!ends) return WindowAction::Moved;
+  mode_ = Mode::None;
+  return resizing ? WindowAction::Resized : WindowAction::Moved;
 }
 
 void Window::moveBy(int dx, int dy) {
@@ -207,89 +256,6 @@ void Window::zoom() {
   zoomed_ = !zoomed_;
 }
 
-namespace {
-
-// A mode in which the arrows move something by a cell until Enter, Esc or the key that began it.
-class ArrowMode : public View {
- public:
-  using Step = void (Window::*)(int dx, int dy);
-  ArrowMode(Window& w, Step step, uint16_t again) : w_(w), step_(step), again_(again) {}
-  Verdict onEvent(const screen::Event& ev) override {
-    switch (ev.code) {
-      case screen::kUp:
-        (w_.*step_)(0, -1);
-        break;
-      case screen::kDown:
-        (w_.*step_)(0, 1);
-        break;
-      case screen::kLeft:
-        (w_.*step_)(-1, 0);
-        break;
-      case screen::kRight:
-        (w_.*step_)(1, 0);
-        break;
-      case screen::kEnter:
-      case screen::kEsc:
-        return Verdict::done(0);
-      default:
-        if (ev.code == again_) return Verdict::done(0);
-        return Verdict::carryOn();
-    }
-    return Verdict::carryOn();
-  }
-
- private:
-  Window& w_;
-  Step step_;
-  uint16_t again_;
-};
-
-// A mode in which something follows the pointer while the button is held; any key lets go.
-class DragMode : public View {
- public:
-  explicit DragMode(std::function<void(const screen::Event&)> follow)
-      : follow_(std::move(follow)) {}
-  Verdict onEvent(const screen::Event& ev) override {
-    if (ev.code == screen::kMouseDrag) {
-      follow_(ev);
-      return Verdict::carryOn();
-    }
-    if (ev.code == screen::kMouseUp || !screen::IsMouse(ev.code)) return Verdict::done(0);
-    return Verdict::carryOn();
-  }
-
- private:
-  std::function<void(const screen::Event&)> follow_;
-};
-
-}  // namespace
-
 void Window::growBy(int dx, int dy) { resizeTo(x1_, y1_, x2_ + dx, y2_ + dy); }
-
-// Alt-F5: the arrows move the bottom-right corner.
-void Window::resizeWithKeys() {
-  ArrowMode mode(*this, &Window::growBy, screen::kAltF5);
-  RunModal(console_, mode);
-}
-
-// The bottom-right corner follows the pointer.
-void Window::resizeFrom() {
-  DragMode mode([this](const screen::Event& ev) { resizeTo(x1_, y1_, ev.col, ev.row); });
-  RunModal(console_, mode);
-}
-
-// Ctrl-F5: the arrows move the window.
-void Window::moveWithKeys() {
-  ArrowMode mode(*this, &Window::moveBy, screen::kCtrlF5);
-  RunModal(console_, mode);
-}
-
-// The top border follows the pointer, held where it was grabbed.
-void Window::dragFrom(const screen::Event& press) {
-  int grabCol = press.col - x1_;
-  DragMode mode(
-      [this, grabCol](const screen::Event& ev) { moveBy(ev.col - grabCol - x1_, ev.row - y1_); });
-  RunModal(console_, mode);
-}
 
 }  // namespace tui

@@ -95,8 +95,11 @@ class Window {
 
   // Offers an event to the window: the close icon, Ctrl-F5 and dragging the top border, and
   // for a resizable window Alt-F5, F5 and dragging the bottom-right corner. What it made of the
-  // event is its answer; the event itself is left as it was.
+  // event is its answer; the event itself is left as it was. Moving and resizing are modes of
+  // the window, one event at a time: until the mode ends every event is the window's.
   WindowAction handle(const screen::Event& ev);
+  // A move or resize mode is under way.
+  bool inMode() const { return mode_ != Mode::None; }
   // Moves the whole window (contents included) by a number of cells, kept on the screen.
   void moveBy(int dx, int dy);
   // Moves the bottom-right corner by a number of cells.
@@ -108,10 +111,9 @@ class Window {
   screen::TextScreen& screen() { return console_.screen(); }
 
  private:
-  void moveWithKeys();
-  void dragFrom(const screen::Event& press);
-  void resizeWithKeys();
-  void resizeFrom();
+  enum class Mode { None, MoveKeys, ResizeKeys, DragMove, DragResize };
+  // An event while a mode is under way.
+  WindowAction inMode(const screen::Event& ev);
   void zoom();
 
   screen::Console& console_;
@@ -126,6 +128,8 @@ class Window {
   bool zoomed_ = false;
   int unzoomed_[4] = {0, 0, 0, 0};
   screen::CellBlock under_;
+  Mode mode_ = Mode::None;
+  int grabCol_ = 0;  // where the top border was grabbed, from x1
 };
 
 }  // namespace tui
