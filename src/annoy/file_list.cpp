@@ -30,7 +30,7 @@ void AnnoyingFileList(ui::Context& ctx) {
            .colours = ui::colours::kAnnoy,
            .closeIcon = false});
     w.setResizable(true);
-    list.read("*.*", 63);
+    list.read("*.*", platform::kAnyEntry);
     list.run();
   }
   ctx.FlushKeyboard();

@@ -16,6 +16,12 @@ enum : uint8_t {
   kSystem = 4,
   kDirectory = 16,
   kArchive = 32,
+  // The bits that keep a file out of a listing unless the listing asks for them.
+  kHiddenKinds = kReadOnly | kHidden | kSystem,
+  // The bits a file (not a directory) can have.
+  kFileBits = kHiddenKinds | kArchive,
+  // Every entry a listing can ask for.
+  kAnyEntry = kFileBits | 8 /* volume label */ | kDirectory,
 };
 
 struct DirEntry {

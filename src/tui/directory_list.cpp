@@ -72,9 +72,10 @@ void DirectoryList::read(const std::string& mask, uint8_t attrMask) {
     for (const platform::DirEntry& e : all)
       if (e.attr == platform::kDirectory && Matches(mask, e.name))
         entries_.push_back({e, ToPcName(e.name), true, false});
-  uint8_t fileMask = attrMask & 39;
+  uint8_t fileMask = attrMask & platform::kFileBits;
   for (const platform::DirEntry& e : all)
-    if (!(e.attr & platform::kDirectory) && (e.attr & ~fileMask & 7) == 0 && Matches(mask, e.name))
+    if (!(e.attr & platform::kDirectory) && (e.attr & ~fileMask & platform::kHiddenKinds) == 0 &&
+        Matches(mask, e.name))
       entries_.push_back({e, ToPcName(e.name), false, false});
   if (entries_.empty()) entries_.push_back({{"No Files", 0, 0, 0, 0}, "No Files", false, true});
 }

@@ -16,6 +16,15 @@ struct Tone {
   uint16_t frequency, length;
 };
 
+// The tones a name is called with, reseeded at a time of day, worked out by hand from the
+// generator's rule (seed := seed * 134775813 + 1; the high half modulo 1000, then 800 + modulo
+// 400) rather than by the generator under test. At 14:30:15.42, where these tests start:
+const std::vector<Tone> kTonesAt143015 = {{561, 958},  {286, 1039}, {56, 1088},
+                                          {650, 1163}, {626, 1146}, {641, 1108}};
+// At 10:00:00.42, whose first tone is 18 Hz:
+const std::vector<Tone> kTonesAt100000 = {
+    {18, 1187}, {660, 1182}, {330, 1181}, {51, 992}, {506, 800}};
+
 class CallingRunTest : public Harness {
  protected:
   void SetUp() override {
@@ -25,16 +34,9 @@ class CallingRunTest : public Harness {
   void select(std::initializer_list<const char*> names) {
     for (const char* n : names) ctx.SelectedBirds.append(n);
   }
-  // What the run draws for one name, reseeded from the clock as it reads now.
-  std::vector<Tone> drawn(int count) {
-    ui::Random r;
-    r.ReseedFromClock(clock);
-    std::vector<Tone> t;
-    for (int i = 0; i < count; ++i) {
-      uint16_t f = r.RandomBelow(1000);
-      t.push_back({f, uint16_t(800 + r.RandomBelow(400))});
-    }
-    return t;
+  // The first n tones of a table.
+  static std::vector<Tone> first(const std::vector<Tone>& tones, size_t n) {
+    return {tones.begin(), tones.begin() + long(n)};
   }
   // The speaker changes a run of tones makes from a start time.
   static std::vector<Change> played(const std::vector<Tone>& tones, int64_t& t) {
@@ -72,7 +74,7 @@ std::string Centred52(const std::string& s) {
 TEST_F(CallingRunTest, OneNamePlaysItsTonesBackToBackAndClosesAtOnce) {
   ctx.settings.callDuration = 5;
   select({"Owl"});
-  std::vector<Tone> tones = drawn(5);
+  std::vector<Tone> tones = first(kTonesAt143015, 5);
   int64_t t = clock.nowUs();
   std::vector<Change> expected = played(tones, t);
   watch(1);
@@ -163,7 +165,7 @@ TEST_F(CallingRunTest, EachNamesTonesDependOnlyOnTheTimeOfDayAtItsReseed) {
   ctx.settings.callDuration = 6;
   select({"Quail"});
   ctx.random.seed = 99;  // whatever came before
-  std::vector<Tone> tones = drawn(6);
+  std::vector<Tone> tones = kTonesAt143015;
   int64_t t = clock.nowUs();
   calling::CallBirds(ctx);
   std::vector<Change> first = speaker.changes;
@@ -178,16 +180,10 @@ TEST_F(CallingRunTest, EachNamesTonesDependOnlyOnTheTimeOfDayAtItsReseed) {
 }
 
 TEST_F(CallingRunTest, ToneOf18HzOrLessIsASilenceOfTheSameLength) {
-  // Find a time of day whose first draw is a frequency of 18 Hz or less.
-  int cs = 0;
-  for (; cs < 360000; ++cs) {
-    clock.setTimeOfDay(10, cs / 6000 % 60, cs / 100 % 60, cs % 100);
-    if (drawn(1)[0].frequency <= 18) break;
-  }
-  ASSERT_LT(cs, 360000);
+  clock.setTimeOfDay(10, 0, 0, 42);
   ctx.settings.callDuration = 5;
   select({"Raven"});
-  std::vector<Tone> tones = drawn(5);
+  const std::vector<Tone>& tones = kTonesAt100000;
   int64_t t = clock.nowUs();
   calling::CallBirds(ctx);
   ASSERT_FALSE(speaker.changes.empty());

@@ -269,6 +269,33 @@ TEST_F(MemoryFilesTest, ADirectoryThatCanBeEnteredButNotReadShowsNoFiles) {
   EXPECT_EQ(files.cwd, "/");
 }
 
+// Read-only, hidden and system files are listed only when the attribute mask names them; a
+// plain file always.
+TEST_F(MemoryFilesTest, TheAttributeMaskLetsThroughOnlyWhatItNames) {
+  files.dirs["/"] = {{"ro", platform::kReadOnly | platform::kArchive, 0, 0, 1},
+                     {"hid", platform::kHidden, 0, 0, 1},
+                     {"sys", platform::kSystem, 0, 0, 1},
+                     {"plain", platform::kArchive, 0, 0, 1}};
+  struct Case {
+    uint8_t mask;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {platform::kArchive, {"plain"}},
+      {platform::kArchive | platform::kReadOnly, {"ro", "plain"}},
+      {platform::kHidden, {"hid", "plain"}},
+      {platform::kSystem | platform::kReadOnly, {"ro", "sys", "plain"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mask));
+    tui::DirectoryList list(console, files, tui::DefaultLook());
+    list.read("*.*", c.mask);
+    std::vector<std::string> names;
+    for (const tui::DirectoryList::Entry& e : list.entries()) names.push_back(e.e.name);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 // Run through what it extends, the list still goes back to the folder it began in, and says
 // how it was closed.
 TEST_F(MemoryFilesTest, RunAsAPickListItStillGoesBack) {

@@ -89,4 +89,18 @@ TEST_F(PickListTest, WhatItDraws) {
   EXPECT_TRUE(pictures::Matches(screen(), "pick_list_one_tagged"));
 }
 
+// A page down never scrolls past the last full page: 12 entries, 9 in view, so the view
+// starts at entry 4 however often it is pressed.
+TEST_F(PickListTest, PageDownStopsAtTheLastFullPage) {
+  for (int current : {10, 12, 12}) {
+    key(pick, screen::kPgDn);
+    EXPECT_EQ(pick.current(), current);
+    EXPECT_EQ(text(6, 21, 28), "  Bird 4");
+    EXPECT_EQ(text(8, 37, 44), "  Bird 1") << "the last column, cut, still holds entries";
+  }
+  key(pick, screen::kPgUp);
+  EXPECT_EQ(pick.current(), 3);
+  EXPECT_EQ(text(6, 21, 28), "  Bird 1");
+}
+
 }  // namespace

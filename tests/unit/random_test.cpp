@@ -4,20 +4,20 @@
 
 #include "fake_clock.h"
 
+// Worked out by hand from seed := seed * 134775813 + 1 (mod 2^32), the high half modulo n.
 TEST(Random, KnownSeedGivesKnownSequence) {
   ui::Random r;
   r.seed = 1;
-  // seed := seed * 134775813 + 1 (mod 2^32); the result is the high half modulo n.
-  uint32_t s = 1;
-  for (int i = 0; i < 100; ++i) {
-    s = s * 134775813u + 1u;
-    ASSERT_EQ(r.RandomBelow(1000), (s >> 16) % 1000) << i;
-  }
+  const uint16_t want[] = {56, 429, 276, 886, 17, 885, 603, 395, 896, 374};
+  for (uint16_t w : want) EXPECT_EQ(r.RandomBelow(1000), w);
+  EXPECT_EQ(r.seed, 352239543u);
   r.seed = 0;
   EXPECT_EQ(r.RandomBelow(65535), 0);
   EXPECT_EQ(r.seed, 1u);
   EXPECT_EQ(r.RandomBelow(0), 0) << "n = 0 gives 0 but still advances";
   EXPECT_EQ(r.seed, 134775814u);
+  r.seed = 0xFFFFFFFFu;
+  EXPECT_EQ(r.RandomBelow(65535), 0xF7F7) << "the product wraps at 2^32";
 }
 
 TEST(Random, ReseedFromClockPacksTheDosTimeOfDay) {

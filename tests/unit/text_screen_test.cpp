@@ -9,8 +9,15 @@ TEST(TextScreen, WritesClipAtTheEdgesAndCharsOnlyKeepColours) {
   s.writeChars(79, 1, "Z");
   EXPECT_EQ(s.at(79, 1).ch, 'Z');
   EXPECT_EQ(s.at(79, 1).attr, 0x1F);
+  // Outside the screen: ignored, nothing inside changes.
+  screen::TextScreen before = s;
   s.put(0, 0, 'x', 1);
-  s.put(81, 26, 'x', 1);  // outside: ignored
+  s.put(81, 26, 'x', 1);
+  s.put(0, 1, 'x', 1);
+  s.put(1, 26, 'x', 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.rowText(row, 1, 80), before.rowText(row, 1, 80));
+  EXPECT_EQ(s.at(1, 1).attr, before.at(1, 1).attr);
+  EXPECT_EQ(s.at(80, 25).attr, before.at(80, 25).attr);
 }
 
 TEST(TextScreen, CentredWritesAndSavedBlocks) {
