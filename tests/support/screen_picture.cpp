@@ -11,6 +11,8 @@
 namespace pictures {
 namespace {
 
+bool g_rewriting = false;
+
 constexpr std::string_view kHeader =
     "# The screen's 25 rows between bars, then its colours: a letter a cell, named below.\n";
 constexpr std::string_view kLetters =
@@ -108,6 +110,8 @@ std::string RowText(const screen::TextScreen& s, int row, int col1, int col2) {
   for (char c : s.rowText(row, col1, col2)) text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
   return out;
 }
+
+void SetRewriting(bool on) { g_rewriting = on; }
 
 Picture Take(const screen::TextScreen& s) {
   Picture p;
@@ -219,19 +223,22 @@ std::string Diff(const Picture& want, const Picture& got) {
                                        Compare how) {
   Picture got = shown;
   if (how == Compare::AsShown) HideBlankForegrounds(got);
-  const char* rewrite = std::getenv("WARBALON_REWRITE_PICTURES");
-  // Only a picture of the cells themselves is written: one compared as shown keeps its own.
-  if (how == Compare::Cells && rewrite && *rewrite && std::string_view(rewrite) != "0") {
+  // Only a picture of the cells themselves is written: one compared as shown is the scenario
+  // test's, rewritten there.
+  if (how == Compare::Cells && g_rewriting) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << Write(got);
-    return ::testing::AssertionSuccess() << "wrote " << file.string();
+    return ::testing::AssertionFailure()
+           << "rewrote " << file.string() << " (not checked: run again without --rewrite-pictures)";
   }
+  const char* advice = how == Compare::Cells
+                           ? " (--rewrite-pictures rewrites it after an intended change)"
+                           : " (the scenario test that draws this screen rewrites it, with "
+                             "--rewrite-pictures)";
   std::ifstream in(file, std::ios::binary);
   if (!in)
-    return ::testing::AssertionFailure()
-           << "no picture " << file.string()
-           << " (WARBALON_REWRITE_PICTURES=1 writes it from the screen as it is)\n"
-           << Write(got);
+    return ::testing::AssertionFailure() << "no picture " << file.string() << advice << "\n"
+                                         << Write(got);
   std::stringstream content;
   content << in.rdbuf();
   std::string why;
@@ -241,8 +248,7 @@ std::string Diff(const Picture& want, const Picture& got) {
   std::string diff = Diff(*want, got);
   if (diff.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << "the screen differs from " << file.string()
-         << " (WARBALON_REWRITE_PICTURES=1 rewrites it after an intended change):\n"
+         << "the screen differs from " << file.string() << advice << ":\n"
          << diff;
 }
 

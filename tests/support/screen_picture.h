@@ -1,7 +1,7 @@
 // Expected screens kept as pictures: a text file beside the test with the 25 rows as they read
 // and a map of their colours, a letter a cell. A test compares the screen with its picture cell
-// by cell; on a difference it reports the rows that differ. WARBALON_REWRITE_PICTURES=1 in the
-// environment writes the screens as they are instead, after an intended change.
+// by cell; on a difference it reports the rows that differ. A test program run with
+// --rewrite-pictures writes the screens as they are instead, after an intended change.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,9 @@ struct Picture {
   std::array<std::string, screen::kScreenRows> text;
   std::array<std::array<uint8_t, screen::kScreenCols>, screen::kScreenRows> attrs{};
 };
+
+// Whether this run writes the screens over their pictures (and fails each check that did).
+void SetRewriting(bool on);
 
 Picture Take(const screen::TextScreen& s);
 // A screen as a host's terminal shows it: the characters of each row, and a colour per cell.
