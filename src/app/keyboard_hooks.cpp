@@ -38,7 +38,7 @@ tui::FormCode TimeKeyHook(ui::Context& ctx, screen::Event& event) {
   box.addLine("");
   box.addLine(ui::PadCentre(TimeText(t.hour, t.minute, t.second), 32));
   box.addLine(std::string(31, '-'));
-  box.addLine(ui::PadCentre("Warbalon 2.10", 32));
+  box.addLine(ui::PadCentre("Warbalon " WARBALON_VERSION, 32));
   box.addLine("");
   box.addLine(std::string("  Written By:   ") + kAuthors[0]);
   box.addLine(indent + kAuthors[1]);

@@ -14,7 +14,7 @@ void WriteFarewell(screen::Console& console) {
   console.consoleScrollAway();  // the user's earlier text stays in the scrollback
   console.consoleColour(14);    // yellow on black
   console.consoleClear();
-  console.consoleLine("Hey, thanks for using Quillorax's Warbalon, version 2.10.");
+  console.consoleLine("Hey, thanks for using Quillorax's Warbalon, version " WARBALON_VERSION ".");
   console.consoleLine("");
   console.consoleColour(11);
   console.consoleLine("For more information on butterflies, read");

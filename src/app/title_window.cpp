@@ -41,7 +41,7 @@ void ShowTitleWindow(ui::Context& ctx) {
   w.open();
   w.writeCentred(2, 1, 40, "Warbalon", ui::colours::kTitleName);
   w.writeCentred(3, 1, 40, "The Bird and Butterfly Caller", ui::colours::kTitleSubtitle);
-  w.writeCentred(4, 1, 40, "Version 2.10", ui::colours::kTitleVersion);
+  w.writeCentred(4, 1, 40, "Version " WARBALON_VERSION, ui::colours::kTitleVersion);
   w.writeCentred(5, 1, 40, kCopyright, ui::colours::kTitleVersion);
   for (int r = 0; r < 4; ++r)
     w.write(2, 7 + r, reinterpret_cast<const char*>(kEmblem[r]), ui::colours::kTitleEmblem);

@@ -23,7 +23,7 @@ void ShowNoBirds(ui::Context& ctx) {
   for (const char* line :
        {"You have not selected any birds or butterflies",
         "to call.  That's pretty silly, because Quillorax's",
-        "Warbalon, version 2.10 IS the world's best", "Avian Attraction Software.  You're kind of",
+        "Warbalon, version " WARBALON_VERSION " IS the world's best", "Avian Attraction Software.  You're kind of",
         "wasting all of this computing power by", "goofing around.  Please select some birds."})
     box.addLine(ui::PadCentre(line, 52));
   box.addLine("");
