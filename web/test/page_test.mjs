@@ -737,4 +737,6 @@ await test('a random walk of keys, clicks and drags through every dialog fails n
 await browser.close();
 server.close();
 console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+// A filter that matched no test ran nothing: that is no pass.
+if (passed + failed === 0) console.log(`no test's name holds "${only}"`);
+process.exit(failed || passed + failed === 0 ? 1 : 0);
