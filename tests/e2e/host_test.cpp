@@ -75,6 +75,17 @@ bool ToShell(PtyScreen& s) {
   return s.waitForText(1, "DOS Shell:  Type EXIT to return to Warbalon");
 }
 
+// The fixed time of day from a shim that opens no file, for tests that count descriptors: the
+// same draws, and so the same annoyances, as everywhere else.
+std::vector<std::string> FixedTimeWithoutFiles(std::vector<std::string> env) {
+  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+  env.push_back("LD_PRELOAD=" WARBALON_FIXED_TIME_SHIM);
+  env.push_back("WARBALON_FIXED_TIME=" + std::to_string(kFixedUnixTime));
+  env.push_back("TZ=UTC");
+  env.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0");
+  return env;
+}
+
 // Quit from the main menu; code is the exit code, or -1 while the program runs (or stopped).
 ::testing::AssertionResult Quit(PtyScreen& s, int& code) {
   s.send("\x1b[4~");
@@ -298,8 +309,8 @@ TEST(Host, ClosedStandardDescriptorsAreFilledWithDevNull) {
   Script shell("(readlink /proc/$$/fd/2 || echo none) > " + out + "; sleep 1");
   Script closed("exec " + kBinary + " 2>&-");
   PtyScreen s;
-  s.fixedTimeOfDay = false;  // the time library would take descriptor 2 before the program
-  s.start(closed.path, {"SHELL=" + shell.path});
+  s.fixedTimeOfDay = false;  // libfaketime would take descriptor 2 before the program
+  s.start(closed.path, FixedTimeWithoutFiles({"SHELL=" + shell.path}));
   ASSERT_TRUE(ToShell(s));
   ASSERT_TRUE(s.waitFor([&] { return s.row(5).find("Main Menu") != std::string::npos; }));
   std::ifstream in(out);
@@ -444,8 +455,8 @@ TEST(Host, TheShellGetsOnlyTheTerminalAndDoesNotOutliveTheProgram) {
   int inherited = open("/dev/null", O_RDONLY);
   ASSERT_GE(inherited, 3);
   PtyScreen s;
-  s.fixedTimeOfDay = false;  // the time library keeps a descriptor of its own
-  s.start(kBinary, {"SHELL=/bin/sh"});
+  s.fixedTimeOfDay = false;  // libfaketime keeps a descriptor of its own
+  s.start(kBinary, FixedTimeWithoutFiles({"SHELL=/bin/sh"}));
   close(inherited);
   ASSERT_TRUE(ToShell(s));
   std::vector<pid_t> kids;
