@@ -12,15 +12,15 @@ namespace {
 
 void WriteFarewell(screen::Console& console) {
   console.consoleScrollAway();  // the user's earlier text stays in the scrollback
-  console.consoleColour(14);    // yellow on black
+  console.consoleColour(ui::colours::kFarewellThanks);
   console.consoleClear();
   console.consoleLine("Hey, thanks for using Quillorax's Warbalon, version " WARBALON_VERSION ".");
   console.consoleLine("");
-  console.consoleColour(11);
+  console.consoleColour(ui::colours::kFarewellBook);
   console.consoleLine("For more information on butterflies, read");
   console.consoleLine("\"THE BUTTERFLY AND I\" by Lord Pembly Quoddle");
   console.consoleLine("");
-  console.consoleColour(7);
+  console.consoleColour(ui::colours::kFarewellAfter);
   console.consoleFinish();
   console.settle();
 }

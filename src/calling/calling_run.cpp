@@ -23,8 +23,9 @@ void ShowNoBirds(ui::Context& ctx) {
   for (const char* line :
        {"You have not selected any birds or butterflies",
         "to call.  That's pretty silly, because Quillorax's",
-        "Warbalon, version " WARBALON_VERSION " IS the world's best", "Avian Attraction Software.  You're kind of",
-        "wasting all of this computing power by", "goofing around.  Please select some birds."})
+        "Warbalon, version " WARBALON_VERSION " IS the world's best",
+        "Avian Attraction Software.  You're kind of", "wasting all of this computing power by",
+        "goofing around.  Please select some birds."})
     box.addLine(ui::PadCentre(line, 52));
   box.addLine("");
   box.show();
@@ -67,9 +68,10 @@ void CallBirds(ui::Context& ctx) {
       Centred(w, 4, "(" + std::to_string(i) + " out of " + std::to_string(n) + ")",
               ui::colours::kCallingCount);
       Centred(w, 6, "WARNING!!!!", ui::colours::kCallingWarning);
-      Centred(w, 7, "Running this program too long can be dangerous", 28);
-      Centred(w, 8, "to both yourself and our environment.", 28);
-      Centred(w, 9, "Continue at your own risk.", 28);
+      Centred(w, 7, "Running this program too long can be dangerous",
+              ui::colours::kCallingWarningText);
+      Centred(w, 8, "to both yourself and our environment.", ui::colours::kCallingWarningText);
+      Centred(w, 9, "Continue at your own risk.", ui::colours::kCallingWarningText);
       ctx.ReseedFromClock();
       for (int t = 0; t < ctx.settings.callDuration; ++t) {
         uint16_t frequency = ctx.RandomBelow(1000);
@@ -78,7 +80,7 @@ void CallBirds(ui::Context& ctx) {
       }
       if (i < n) {
         Centred(w, 3, kBlanking, ui::colours::kCallingName);
-        Centred(w, 4, "   ...please wait...  ", 31);
+        Centred(w, 4, "   ...please wait...  ", ui::colours::kCallingPause);
         ctx.console.delay(5000);
       }
     }

@@ -70,6 +70,15 @@ constexpr uint8_t kCallingHeading = Attr(White, Blue);  // " Now Calling the "
 constexpr uint8_t kCallingName = Attr(Yellow, Blue);
 constexpr uint8_t kCallingCount = Attr(LightGreen, Blue);  // "(1 out of 3)"
 constexpr uint8_t kCallingWarning = Attr(LightRed, Blue);
+constexpr uint8_t kCallingWarningText = Attr(LightRed, Blue);  // "Running this program ..."
+constexpr uint8_t kCallingPause = Attr(White, Blue);           // "...please wait..."
+static_assert(kCallingWarningText == 28 && kCallingPause == 31);
+
+// The farewell, written as plain console output once the screen is left.
+constexpr uint8_t kFarewellThanks = Attr(Yellow, Black);
+constexpr uint8_t kFarewellBook = Attr(LightCyan, Black);
+constexpr uint8_t kFarewellAfter = Attr(LightGrey, Black);  // what the shell writes next
+static_assert(kFarewellThanks == 14 && kFarewellBook == 11 && kFarewellAfter == 7);
 
 // The help viewer: its dialog, the form colours it sets, a topic's page and the About box;
 // the portrait of Hrodmar takes its own four shades.
