@@ -18,7 +18,7 @@ constexpr int kMaxTopics = 255;
 
 struct HelpTopicRecord {
   std::string title;
-  std::vector<std::string> lines;  // lines 1 to lineCount
+  std::vector<std::string> lines;  // as many as the record's line count says
 };
 
 // A record's fields, each length limited to its field's capacity, so that nothing outside the

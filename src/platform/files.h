@@ -72,10 +72,10 @@ class PosixFiles : public Files {
   std::unique_ptr<RecordFile> openRecords(const std::string& name) override;
 };
 
-// The attribute byte for a file of this kind and name.
 // The folder that holds the running program, or "" when it cannot be told.
 std::string ExecutableFolder();
 
+// The attribute byte for a file of this kind and name.
 uint8_t DosAttributes(const std::string& name, bool directory, bool regular, bool writable);
 // DOS packed date and time of a local time; before 1980 it is 1 January 1980.
 void DosDateTime(int year, int month, int day, int hour, int minute, int second, uint16_t& date,

@@ -6,7 +6,7 @@ namespace screen {
 namespace {
 
 // Without UTF-8: plain ASCII look-alikes for codes 0-31 and 128-255; '\x01' marks a character
-// taken from the DEC line-drawing set, whose byte is in kHighDec.
+// taken from the DEC line-drawing set, whose byte is in kBoxDec.
 constexpr char kLowAscii[33] = " @@ocoo*o0ommmm*><|!PS_|^v><L-^v";
 constexpr char kHighAscii[129] =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
@@ -14,7 +14,7 @@ constexpr char kHighAscii[129] =
     "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
     "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
     "aBGpSsmtFTOd8fen=\x01\x01\x01()/~\x01\x01\x01vn2# ";
-// DEC bytes for the box and block characters 176-223 and a few symbols after them.
+// DEC bytes for the box and block characters 176-223.
 constexpr char kBoxDec[49] = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjlaaaaa";
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The codes a form's items, its key hook and its buttons hand to the form, and the code the form
-// (or a message box built on one) ends with. The values are the toolkit's action codes: a key
-// hook hands one over as a byte.
+// (or a message box built on one) ends with. The values are the toolkit's action codes, one
+// byte each.
 #pragma once
 
 #include <cstdint>

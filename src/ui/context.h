@@ -1,5 +1,6 @@
-// What lives for the whole run: the console, the settings, the two name lists, the help
-// file's base name and the random generator.
+// What lives for the whole run: the console, the host's files and child process, the settings,
+// the toolkit's look, the two name lists, the help file's base name and folders, and the random
+// generator.
 #pragma once
 
 #include <cstdint>
