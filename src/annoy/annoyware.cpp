@@ -7,7 +7,7 @@ namespace annoy {
 void ShowAnnoyWare(ui::Context& ctx) {
   ctx.ReseedFromClock();
   {
-    tui::MessageBox box(ctx.console, 1, " AnnoyWare!!! ");
+    tui::MessageBox box(ctx.console, tui::kSingleFrame, " AnnoyWare!!! ");
     box.setCloseIcon(false);
     box.addLine("");
     for (const char* line :

@@ -8,7 +8,7 @@ namespace annoy {
 
 void AnnoyingFileList(ui::Context& ctx) {
   {
-    tui::MessageBox box(ctx.console, 1, " Annoying File List ");
+    tui::MessageBox box(ctx.console, tui::kSingleFrame, " Annoying File List ");
     box.setColours(ui::colours::kAnnoy);
     box.addLine("");
     for (const char* line :

@@ -27,7 +27,7 @@ void FindTheMagicPope(ui::Context& ctx) {
     list.setTagging(false);
     list.run();  // whatever was picked, it was not the Magic Pope
   }
-  tui::MessageBox box(ctx.console, 1, " Sorry ");
+  tui::MessageBox box(ctx.console, tui::kSingleFrame, " Sorry ");
   box.addLine("");
   box.addLine(ui::PadCentre("Sorry, that's not the Magic Pope.", 40));
   box.addLine(ui::PadCentre("Better luck next time.", 40));

@@ -12,7 +12,7 @@ namespace {
 
 void ShowAnnoyingBox(ui::Context& ctx, const char* title, int width,
                      std::initializer_list<const char*> lines) {
-  tui::MessageBox box(ctx.console, 1, title);
+  tui::MessageBox box(ctx.console, tui::kSingleFrame, title);
   box.setColours(ui::colours::kAnnoy);
   box.setCloseIcon(false);
   box.addLine("");

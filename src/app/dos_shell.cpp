@@ -10,7 +10,7 @@ namespace app {
 void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::string& interpreter) {
   static const char kReminder[] = "DOS Shell:  Type EXIT to return to Warbalon";
   tui::Window shell(ctx.console);
-  shell.set({.frame = 0, .colours = ui::colours::kShell, .closeIcon = false});
+  shell.set({.frame = tui::kNoFrame, .colours = ui::colours::kShell, .closeIcon = false});
   shell.open();
   shell.write(1, 1, kReminder, ui::colours::kShellReminder);
 
@@ -27,7 +27,7 @@ void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::stri
   console.takeBack();
 
   if (code != 0) {
-    tui::MessageBox box(console, 1, " DOS Error ");
+    tui::MessageBox box(console, tui::kSingleFrame, " DOS Error ");
     box.addLine("");
     box.addLine(ui::PadCentre("DOS Reported an Error.", 40));
     box.addLine("");

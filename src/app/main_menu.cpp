@@ -54,7 +54,7 @@ void RunMainMenu(ui::Context& ctx) {
   menu.setInitialLine(1);
   menu.setCloseIcon(false);
   menu.setEscAllowed(false);
-  menu.setFrame(1, " Main Menu ");
+  menu.setFrame(tui::kSingleFrame, " Main Menu ");
   menu.setHelpHook([&ctx](uint16_t context) { HelpKeyHook(ctx, context); }, screen::kF1);
   uint16_t choice;
   do {

@@ -18,7 +18,7 @@ void Centred(tui::Window& w, int row, const std::string& text, uint8_t attr) {
 }
 
 void ShowNoBirds(ui::Context& ctx) {
-  tui::MessageBox box(ctx.console, 1, " No Birds! ");
+  tui::MessageBox box(ctx.console, tui::kSingleFrame, " No Birds! ");
   box.addLine("");
   for (const char* line :
        {"You have not selected any birds or butterflies",

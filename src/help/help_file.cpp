@@ -62,7 +62,7 @@ bool LoadTopicLines(ui::Context& ctx, uint8_t topic, tui::StringList& lines) {
 }
 
 void ShowHelpFileMissing(ui::Context& ctx, const std::string& name) {
-  tui::MessageBox box(ctx.console, 1, " Whoops! ");
+  tui::MessageBox box(ctx.console, tui::kSingleFrame, " Whoops! ");
   box.addLine("");
   for (const std::string& line : {"The File, " + name + " is missing.",
                                   std::string("This file, of course, is necessary to run"),

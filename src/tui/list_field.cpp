@@ -36,7 +36,7 @@ void ListField::draw(Window& w, const Look& look, bool focused) {
   uint8_t frame = labels[focused ? kFocused : kUnfocused];
   w.write(col_, row_, title_, frame);
   int right = col_ + width_ - 1;
-  w.box(col_, row_ + 1, right, row_ + height_ - 1, focused ? 2 : 1, frame);
+  w.box(col_, row_ + 1, right, row_ + height_ - 1, focused ? kDoubleFrame : kSingleFrame, frame);
   for (int r = 0; r < visible(); ++r) drawRow(w, look, r, focused);
   // The scroll bar column, in the list's first colour; blank while it is not in use.
   const uint8_t* g = look.form[kFormLists];

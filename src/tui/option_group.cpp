@@ -12,7 +12,7 @@ void OptionGroup::draw(Window& w, const Look& look, bool focused) {
   w.write(col1_, row1_, title_, frame);
   // The frame, from the row under the title to the last.
   int top = row1_ + 1, bottom = row2_;
-  w.box(col1_, top, col2_, bottom, focused ? 2 : 1, frame);
+  w.box(col1_, top, col2_, bottom, focused ? kDoubleFrame : kSingleFrame, frame);
   int inner = col2_ - col1_ - 1;
   for (int i = 0; i < int(choices_.size()) && top + 1 + i < bottom; ++i) {
     std::string text =

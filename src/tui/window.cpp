@@ -64,7 +64,7 @@ void Window::close() {
 
 // A rectangle's frame, single (1) or double (2), in screen cells.
 void DrawBox(screen::TextScreen& s, int x1, int y1, int x2, int y2, int style, uint8_t a) {
-  const FrameChars& f = style == 2 ? kDouble : kSingle;
+  const FrameChars& f = style == kDoubleFrame ? kDouble : kSingle;
   for (int c = x1 + 1; c < x2; ++c) {
     s.put(c, y1, f.h, a);
     s.put(c, y2, f.h, a);

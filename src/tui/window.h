@@ -20,6 +20,9 @@ struct WindowColours {
   uint8_t icon = screen::Attr(screen::Colour::Cyan, screen::Colour::Red);
 };
 
+// Frame styles: none, single line ┌─┐, double line ╔═╗.
+inline constexpr int kNoFrame = 0, kSingleFrame = 1, kDoubleFrame = 2;
+
 // What a window made of an event.
 enum class WindowAction {
   None,     // not the window's: the owner handles it
@@ -32,7 +35,7 @@ enum class WindowAction {
 // keeps the toolkit's default.
 struct WindowSettings {
   int x1 = 1, y1 = 1, x2 = screen::kScreenCols, y2 = screen::kScreenRows;  // frame included
-  int frame = 1;  // 0 none, 1 single, 2 double
+  int frame = kSingleFrame;
   std::string title = {};
   WindowColours colours = {};
   bool closeIcon = true;
