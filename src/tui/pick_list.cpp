@@ -18,7 +18,10 @@ PickList::PickList(screen::Console& console, const Look& look) : WindowView(cons
   window_.setMovable(true);
 }
 
+int32_t PickList::count() const { return list_ ? list_->count() : 0; }
+
 std::string PickList::cellText(int32_t i) const {
+  if (!list_) return "";
   std::string cell;
   if (tagging_) {
     cell += list_->flag(i + 1, StringList::kTagFlag) ? char(251) : ' ';

@@ -43,7 +43,8 @@ class PickList : public WindowView {
 
  protected:
   const Look& look() const { return look_; }
-  virtual int32_t count() const { return list_->count(); }
+  // How many entries there are; a list built without a string list has none of its own.
+  virtual int32_t count() const;
   // What a cell shows of entry i (from 0), before it is cut or padded to the cell.
   virtual std::string cellText(int32_t i) const;
   virtual uint8_t cellAttr(int32_t i, bool lit) const;

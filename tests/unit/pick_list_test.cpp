@@ -103,4 +103,18 @@ TEST_F(PickListTest, PageDownStopsAtTheLastFullPage) {
   EXPECT_EQ(text(6, 21, 28), "  Bird 1");
 }
 
+// A list whose subclass supplies no entries (or has not yet): an empty list, nothing read.
+TEST_F(PickListTest, WithoutAStringListItIsEmpty) {
+  struct Bare : tui::PickList {
+    explicit Bare(screen::Console& c) : PickList(c, tui::DefaultLook()) {}
+  } bare(console);
+  bare.window().set({.x1 = 20, .y1 = 12, .x2 = 46, .y2 = 16, .title = " Bare "});
+  bare.start();
+  for (uint16_t k : {uint16_t(screen::kDown), uint16_t(screen::kSpace), uint16_t(screen::kAltT),
+                     uint16_t(screen::kCtrlPgDn)})
+    EXPECT_EQ(key(bare, k), tui::Verdict::carryOn());
+  EXPECT_EQ(bare.current(), 1);
+  EXPECT_EQ(text(13, 21, 45), std::string(25, ' '));
+}
+
 }  // namespace
