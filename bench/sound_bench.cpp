@@ -15,26 +15,15 @@
 #include <string>
 
 #include "platform/alsa_speaker.h"
+#include "platform/clock.h"
 
 namespace {
-
-int64_t NowUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
-
-void SleepUntil(int64_t t) {
-  timespec ts{time_t(t / 1'000'000), long(t % 1'000'000) * 1000};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
-}
 
 // A calling run in miniature, timed as the program times it: each tone starts where the last
 // was meant to end, and the caller sleeps to each end.
 platform::AlsaSpeaker::Stats Run(int tones) {
   platform::AlsaSpeaker speaker;
-  int64_t t = NowUs();
+  int64_t t = platform::MonotonicUs();
   speaker.beginRun(t);
   unsigned seed = 1;
   for (int i = 0; i < tones; ++i) {
@@ -42,11 +31,11 @@ platform::AlsaSpeaker::Stats Run(int tones) {
     unsigned hz = 100 + (seed >> 16) % 900, ms = 80 + (seed >> 8) % 120;
     speaker.start(hz, t);
     t += int64_t(ms) * 1000;
-    SleepUntil(t);
+    platform::SleepUntilMonotonicUs(t);
     speaker.stop(t);
   }
   speaker.endRun(t);
-  SleepUntil(t + 600'000);
+  platform::SleepUntilMonotonicUs(t + 600'000);
   return speaker.stats();
 }
 

@@ -3,7 +3,6 @@
 #include <alsa/asoundlib.h>
 #include <pthread.h>
 #include <signal.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/clock.h"
 
 namespace platform {
 
@@ -35,20 +36,6 @@ struct AlsaSpeaker::Shared {
 namespace {
 
 using Shared = AlsaSpeaker::Shared;
-
-int64_t NowUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
-
-void SleepUntilUs(int64_t t) {
-  timespec ts{};
-  ts.tv_sec = t / 1'000'000;
-  ts.tv_nsec = (t % 1'000'000) * 1000;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
-}
 
 // ALSA and its plugins report problems on standard error, which is the user's screen.
 void Quiet(const char*, int, const char*, int, const char*, ...) {}
@@ -111,13 +98,13 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
     // Sound follows the program's timeline: a stream that fell behind it (the process was
     // stopped, the device was slow to open) skips what is already past instead of playing
     // the backlog late.
-    int64_t behindUs = NowUs() - AlsaSpeaker::kMarginUs - (streamStart + FramesToUs(frame));
+    int64_t behindUs = MonotonicUs() - AlsaSpeaker::kMarginUs - (streamStart + FramesToUs(frame));
     if (frame > 0 && behindUs > AlsaSpeaker::kCushionUs + AlsaSpeaker::kChunkUs) {
       frame += UsToFrames(behindUs);
       snd_pcm_drop(pcm);
       if (!(ok = snd_pcm_prepare(pcm) >= 0)) break;
       // The device starts again once a cushion is in.
-      playStartUs = NowUs() + AlsaSpeaker::kCushionUs - FramesToUs(frame);
+      playStartUs = MonotonicUs() + AlsaSpeaker::kCushionUs - FramesToUs(frame);
     }
     int64_t chunkEnd = frame + UsToFrames(AlsaSpeaker::kChunkUs);
     if (frame == 0) {
@@ -125,7 +112,7 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
       chunkEnd = UsToFrames(AlsaSpeaker::kCushionUs);
     } else {
       // Paced by the clock: a chunk is made once every change inside it has had time to come.
-      SleepUntilUs(streamStart + FramesToUs(chunkEnd) + AlsaSpeaker::kMarginUs);
+      SleepUntilMonotonicUs(streamStart + FramesToUs(chunkEnd) + AlsaSpeaker::kMarginUs);
     }
     int64_t chunkEndUs = streamStart + FramesToUs(chunkEnd);
     std::deque<Shared::Change> due;
@@ -137,7 +124,7 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
         sh.changes.pop_front();
       }
       if (frame > 0) {
-        int64_t lead = playStartUs + FramesToUs(frame) - NowUs();
+        int64_t lead = playStartUs + FramesToUs(frame) - MonotonicUs();
         if (lead < 0) ++lateWrites;
         sh.stats.leastLeadUs = std::min(sh.stats.leastLeadUs, lead);
       }
@@ -161,7 +148,7 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
       }
     }
     ok = WriteFrames(pcm, buf.data(), buf.size(), xruns);
-    if (frame == 0) playStartUs = NowUs();
+    if (frame == 0) playStartUs = MonotonicUs();
     frame = chunkEnd;
   }
   std::lock_guard<std::mutex> lock(sh.mutex);
@@ -179,13 +166,13 @@ void Run(std::shared_ptr<Shared> shared) {
       sh.wake.wait(lock, [&] { return sh.quit || sh.inRun || !sh.changes.empty(); });
       if (sh.quit) break;
       streamStart =
-          (sh.changes.empty() ? NowUs() : sh.changes.front().atUs) - AlsaSpeaker::kCushionUs;
-      if (sh.inRun) streamStart = std::min(streamStart, NowUs() - AlsaSpeaker::kCushionUs);
+          (sh.changes.empty() ? MonotonicUs() : sh.changes.front().atUs) - AlsaSpeaker::kCushionUs;
+      if (sh.inRun) streamStart = std::min(streamStart, MonotonicUs() - AlsaSpeaker::kCushionUs);
     }
     snd_pcm_t* pcm = OpenDevice();
     // A device slow to open does not get what passed meanwhile: the stream starts now (the
     // changes before it only set the tone that sounds at its start).
-    streamStart = std::max(streamStart, NowUs() - AlsaSpeaker::kCushionUs);
+    streamStart = std::max(streamStart, MonotonicUs() - AlsaSpeaker::kCushionUs);
     {
       std::unique_lock<std::mutex> lock(sh.mutex);
       if (sh.quit) {

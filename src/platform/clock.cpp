@@ -5,19 +5,23 @@
 
 namespace platform {
 
-int64_t SystemClock::nowUs() {
+int64_t MonotonicUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
 }
 
-void SystemClock::sleepUntilUs(int64_t deadlineUs) {
+void SleepUntilMonotonicUs(int64_t deadlineUs) {
   timespec ts{};
   ts.tv_sec = deadlineUs / 1'000'000;
   ts.tv_nsec = (deadlineUs % 1'000'000) * 1000;
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }
+
+int64_t SystemClock::nowUs() { return MonotonicUs(); }
+
+void SystemClock::sleepUntilUs(int64_t deadlineUs) { SleepUntilMonotonicUs(deadlineUs); }
 
 TimeOfDay SystemClock::timeOfDay() {
   timespec ts{};

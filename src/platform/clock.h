@@ -21,6 +21,12 @@ class Clock {
   virtual TimeOfDay timeOfDay() = 0;
 };
 
+// The host's own monotonic clock in microseconds, and a sleep until a moment of it: what the
+// system clock and the host's other parts (the terminal, the sound writer) keep time by. Safe
+// in a signal handler.
+int64_t MonotonicUs();
+void SleepUntilMonotonicUs(int64_t deadlineUs);
+
 class SystemClock : public Clock {
  public:
   int64_t nowUs() override;

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/child_process.h"
+#include "platform/clock.h"
 #include "platform/terminal_modes.h"
 
 namespace platform {
@@ -60,12 +61,6 @@ char g_giveBack[1024];
 size_t g_giveBackLen = 0;
 char g_take[128];
 size_t g_takeLen = 0;
-
-int64_t MonotonicUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
 
 void WriteAll(const char* p, size_t n) {
   while (n > 0) {
