@@ -61,12 +61,6 @@ bool ToPc(const std::string& in, int column, std::string& out, Bad& bad) {
   return true;
 }
 
-std::string ToUtf8(const std::string& pc) {
-  std::string out;
-  for (char c : pc) text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
-  return out;
-}
-
 // A message as compilers give them: the file, the line and column where there is one, then a
 // sentence.
 int Fail(const std::string& file, int line, const std::string& why, int column = 0) {
@@ -145,7 +139,7 @@ int Compile(const std::string& source, const std::string& output) {
           "The line is too long (" + std::to_string(text.size()) + " characters, at most 40).");
     if (topics.back().lines.size() == size_t(helpfile::kLinesCapacity))
       return Fail(source, n,
-                  "There are too many lines in the topic \"" + ToUtf8(topics.back().title) +
+                  "There are too many lines in the topic \"" + text::PcToUtf8(topics.back().title) +
                       "\" (at most 20).");
     topics.back().lines.push_back(text);
   }
@@ -172,9 +166,9 @@ int Print(const std::string& file) {
   while (in.read(reinterpret_cast<char*>(record), sizeof record)) {
     ++k;
     helpfile::HelpTopicRecord t = helpfile::ParseRecord(record);
-    std::cout << "@ " << ToUtf8(t.title) << "\n";
+    std::cout << "@ " << text::PcToUtf8(t.title) << "\n";
     for (const std::string& l : t.lines)
-      std::cout << (!l.empty() && l[0] == '@' ? "@" : "") << ToUtf8(l) << "\n";
+      std::cout << (!l.empty() && l[0] == '@' ? "@" : "") << text::PcToUtf8(l) << "\n";
   }
   if (in.gcount() != 0)
     return Fail(file, k + 1,

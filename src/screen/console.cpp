@@ -43,8 +43,7 @@ void Console::announce(std::string_view pcText) {
   // A flood of words in one frame (a key storm) is cut short.
   if (from == std::string_view::npos || words_.size() > kMaxWords) return;
   if (!words_.empty()) words_ += ". ";
-  for (char c : pcText.substr(from, to - from + 1))
-    text::AppendUtf8(words_, text::PcToUnicode(uint8_t(c)));
+  text::AppendPcAsUtf8(words_, pcText.substr(from, to - from + 1));
 }
 
 void Console::repaintAll() { frames_.repaintAll(); }

@@ -56,10 +56,10 @@ void PlainOutput::line(std::string_view text) {
     return;
   }
   std::string out;
-  for (char c : text) {
-    if (terminal_.traits().utf8) {
-      text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
-    } else {
+  if (terminal_.traits().utf8) {
+    text::AppendPcAsUtf8(out, text);
+  } else {
+    for (char c : text) {
       NarrowGlyph g = PcToNarrow(uint8_t(c));
       out += g.decGraphics ? '?' : g.byte;
     }

@@ -60,6 +60,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+void AppendPcAsUtf8(std::string& out, std::string_view pc) {
+  for (char c : pc) AppendUtf8(out, PcToUnicode(uint8_t(c)));
+}
+
+std::string PcToUtf8(std::string_view pc) {
+  std::string out;
+  AppendPcAsUtf8(out, pc);
+  return out;
+}
+
 Utf8Char DecodeUtf8(std::string_view text) {
   if (text.empty()) return {Utf8Char::Incomplete, 0, 0};
   unsigned char b = uint8_t(text[0]);

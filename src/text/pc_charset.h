@@ -14,6 +14,9 @@ char32_t PcToUnicode(uint8_t ch);
 int UnicodeToPc(char32_t cp);
 
 void AppendUtf8(std::string& out, char32_t cp);
+// A text in the PC character set, in UTF-8, added to out.
+void AppendPcAsUtf8(std::string& out, std::string_view pc);
+std::string PcToUtf8(std::string_view pc);
 
 // The first UTF-8 character of a text. Invalid: len bytes are to be dropped (a byte that
 // cannot start a character, or the start of one broken off). Incomplete: the text ends inside

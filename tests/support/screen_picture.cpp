@@ -106,9 +106,7 @@ std::string ColourName(uint8_t attr) {
 }
 
 std::string RowText(const screen::TextScreen& s, int row, int col1, int col2) {
-  std::string out;
-  for (char c : s.rowText(row, col1, col2)) text::AppendUtf8(out, text::PcToUnicode(uint8_t(c)));
-  return out;
+  return text::PcToUtf8(s.rowText(row, col1, col2));
 }
 
 void SetRewriting(bool on) { g_rewriting = on; }
