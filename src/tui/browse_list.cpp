@@ -108,32 +108,12 @@ Verdict BrowseList::onEvent(const screen::Event& event) {
       // The scroll bars: arrows step, the track jumps.
       if (!window_.frame()) return Verdict::carryOn();
       placeScrollBars();
-      switch (vbar_.press(ev, maxTop(), pos)) {
-        case ScrollBar::Hit::Back:
-          scrollTo(top_ - 1, left_);
-          return Verdict::carryOn();
-        case ScrollBar::Hit::Forward:
-          scrollTo(top_ + 1, left_);
-          return Verdict::carryOn();
-        case ScrollBar::Hit::Place:
-          scrollTo(int32_t(pos), left_);
-          return Verdict::carryOn();
-        case ScrollBar::Hit::None:
-          break;
-      }
-      switch (hbar_.press(ev, maxLeft(), pos)) {
-        case ScrollBar::Hit::Back:
-          scrollTo(top_, left_ - 1);
-          return Verdict::carryOn();
-        case ScrollBar::Hit::Forward:
-          scrollTo(top_, left_ + 1);
-          return Verdict::carryOn();
-        case ScrollBar::Hit::Place:
-          scrollTo(top_, int(pos));
-          return Verdict::carryOn();
-        case ScrollBar::Hit::None:
-          break;
-      }
+      if (!vbar_.press(
+              ev, maxTop(), [&](int step) { scrollTo(top_ + step, left_); },
+              [&](int64_t p) { scrollTo(int32_t(p), left_); }))
+        hbar_.press(
+            ev, maxLeft(), [&](int step) { scrollTo(top_, left_ + step); },
+            [&](int64_t p) { scrollTo(top_, int(p)); });
       return Verdict::carryOn();
     default:
       return Verdict::carryOn();

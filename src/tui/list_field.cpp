@@ -92,15 +92,10 @@ FormCode ListField::click(Form& form, const screen::Event& ev) {
   if (r < 0 || r >= visible()) return FormCode::None;
   int right = col_ + width_ - 1;
   placeBar(w);
-  int64_t pos = 0;
-  ScrollBar::Hit hit = barInUse() ? bar_.press(ev, list_.count() - 1, pos) : ScrollBar::Hit::None;
-  if (hit == ScrollBar::Hit::Back) {
-    moveTo(cur_ - 1);
-  } else if (hit == ScrollBar::Hit::Forward) {
-    moveTo(cur_ + 1);
-  } else if (hit == ScrollBar::Hit::Place) {
-    moveTo(int32_t(pos));
-  } else if (c > col_ && c < right - 1 && first_ + r < list_.count()) {
+  bool onBar = barInUse() && bar_.press(
+                                 ev, list_.count() - 1, [&](int step) { moveTo(cur_ + step); },
+                                 [&](int64_t pos) { moveTo(int32_t(pos)); });
+  if (!onBar && c > col_ && c < right - 1 && first_ + r < list_.count()) {
     moveTo(first_ + r);
     if (ev.code == screen::kDoubleClick) {
       draw(w, form.look(), true);

@@ -155,34 +155,12 @@ bool PickList::scrollBarClick(const screen::Event& ev) {
   if (!window_.frame()) return false;
   placeScrollBars();
   Layout l = layout();
-  int64_t pos = 0;
-  switch (vbar_.press(ev, std::max<int32_t>(1, count()) - 1, pos)) {
-    case ScrollBar::Hit::Back:
-      moveTo(cur_ - 1);
-      return true;
-    case ScrollBar::Hit::Forward:
-      moveTo(cur_ + 1);
-      return true;
-    case ScrollBar::Hit::Place:
-      moveTo(int32_t(pos));
-      return true;
-    case ScrollBar::Hit::None:
-      break;
-  }
-  switch (hbar_.press(ev, lastColumn(), pos)) {
-    case ScrollBar::Hit::Back:
-      moveTo(cur_ - l.rows);
-      return true;
-    case ScrollBar::Hit::Forward:
-      moveTo(cur_ + l.rows);
-      return true;
-    case ScrollBar::Hit::Place:
-      moveToColumn(int32_t(pos));
-      return true;
-    case ScrollBar::Hit::None:
-      break;
-  }
-  return false;
+  return vbar_.press(
+             ev, std::max<int32_t>(1, count()) - 1, [&](int step) { moveTo(cur_ + step); },
+             [&](int64_t pos) { moveTo(int32_t(pos)); }) ||
+         hbar_.press(
+             ev, lastColumn(), [&](int step) { moveTo(cur_ + step * l.rows); },
+             [&](int64_t pos) { moveToColumn(int32_t(pos)); });
 }
 
 void PickList::moveToColumn(int32_t column) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "screen/keys.h"
 
@@ -30,6 +31,10 @@ struct ScrollBar {
   // What a press at a screen cell means; for Place, the position it stands for. A press on
   // the track starts a drag.
   Hit press(const screen::Event& ev, int64_t max, int64_t& pos);
+  // The same, carried out: an arrow steps back (-1) or forward (+1), the track goes to the
+  // place it stands for. False when the press was not on the bar.
+  bool press(const screen::Event& ev, int64_t max, const std::function<void(int step)>& step,
+             const std::function<void(int64_t pos)>& place);
   // With a drag going on: the position under the pointer (true), or the drag ends (a release).
   bool follow(const screen::Event& ev, int64_t max, int64_t& pos);
 
