@@ -1,22 +1,17 @@
 #include "annoy/annoyances.h"
-#include "tui/message_box.h"
-#include "ui/pad_centre.h"
+#include "ui/message.h"
 
 namespace annoy {
 
 void ShowAnnoyWare(ui::Context& ctx) {
   ctx.ReseedFromClock();
-  {
-    tui::MessageBox box(ctx.console, tui::kSingleFrame, " AnnoyWare!!! ");
-    box.setCloseIcon(false);
-    box.addLine("");
-    for (const char* line :
-         {"Looks like you were silly enough to have", "the Annoy option turned ON.  Silly you.",
-          "Well, sit back and enjoy...this could get", "pretty annoying."})
-      box.addLine(ui::PadCentre(line, 50));
-    box.addLine("");
-    box.show();
-  }
+  ui::ShowMessage(ctx.console,
+                  {.title = " AnnoyWare!!! ",
+                   .width = 50,
+                   .lines = {"Looks like you were silly enough to have",
+                             "the Annoy option turned ON.  Silly you.",
+                             "Well, sit back and enjoy...this could get", "pretty annoying."},
+                   .closeIcon = false});
   switch (ctx.RandomBelow(7) + 1) {
     case 1:
       AnnoyingFileList(ctx);

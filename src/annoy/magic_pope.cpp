@@ -1,9 +1,8 @@
 #include "annoy/annoyances.h"
-#include "tui/message_box.h"
 #include "tui/pick_list.h"
 #include "tui/string_list.h"
 #include "ui/colours.h"
-#include "ui/pad_centre.h"
+#include "ui/message.h"
 
 namespace annoy {
 
@@ -27,16 +26,12 @@ void FindTheMagicPope(ui::Context& ctx) {
     list.setTagging(false);
     list.run();  // whatever was picked, it was not the Magic Pope
   }
-  tui::MessageBox box(ctx.console, tui::kSingleFrame, " Sorry ");
-  box.addLine("");
-  box.addLine(ui::PadCentre("Sorry, that's not the Magic Pope.", 40));
-  box.addLine(ui::PadCentre("Better luck next time.", 40));
-  box.addLine("");
-  box.addLine(ui::PadCentre("For more fun with popes, try VESTRY!", 40));
-  box.addLine(ui::PadCentre("from Quillorax.  It's the ultimate", 40));
-  box.addLine(ui::PadCentre("in papal software.", 40));
-  box.addLine("");
-  box.show();
+  ui::ShowMessage(ctx.console,
+                  {.title = " Sorry ",
+                   .width = 40,
+                   .lines = {"Sorry, that's not the Magic Pope.", "Better luck next time.", "",
+                             "For more fun with popes, try VESTRY!",
+                             "from Quillorax.  It's the ultimate", "in papal software."}});
 }
 
 }  // namespace annoy

@@ -1,24 +1,22 @@
 // The walrus, the poem, the shameless plug and the CPU rest.
-#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "annoy/annoyances.h"
-#include "tui/message_box.h"
 #include "tui/window.h"
 #include "ui/colours.h"
-#include "ui/pad_centre.h"
+#include "ui/message.h"
 
 namespace annoy {
 namespace {
 
 void ShowAnnoyingBox(ui::Context& ctx, const char* title, int width,
-                     std::initializer_list<const char*> lines) {
-  tui::MessageBox box(ctx.console, tui::kSingleFrame, title);
-  box.setColours(ui::colours::kAnnoy);
-  box.setCloseIcon(false);
-  box.addLine("");
-  for (const char* line : lines) box.addLine(*line ? ui::PadCentre(line, width) : "");
-  box.addLine("");
-  box.show();
+                     std::vector<std::string> lines) {
+  ui::ShowMessage(ctx.console, {.title = title,
+                                .width = width,
+                                .lines = std::move(lines),
+                                .colours = ui::colours::kAnnoy,
+                                .closeIcon = false});
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "app/dos_shell.h"
 
-#include "tui/message_box.h"
+#include <string>
+#include <vector>
+
 #include "tui/window.h"
 #include "ui/colours.h"
-#include "ui/pad_centre.h"
+#include "ui/message.h"
 
 namespace app {
 
@@ -27,17 +29,11 @@ void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::stri
   console.takeBack();
 
   if (code != 0) {
-    tui::MessageBox box(console, tui::kSingleFrame, " DOS Error ");
-    box.addLine("");
-    box.addLine(ui::PadCentre("DOS Reported an Error.", 40));
-    box.addLine("");
-    box.addLine(ui::PadCentre("Error #" + std::to_string(code), 40));
-    if (code == 2) {
-      box.addLine(ui::PadCentre("COMMAND.COM must be present", 40));
-      box.addLine(ui::PadCentre("in the ROOT Directory.", 40));
-    }
-    box.addLine("");
-    box.show();
+    std::vector<std::string> lines = {"DOS Reported an Error.", "",
+                                      "Error #" + std::to_string(code)};
+    if (code == 2)
+      lines.insert(lines.end(), {"COMMAND.COM must be present", "in the ROOT Directory."});
+    ui::ShowMessage(console, {.title = " DOS Error ", .width = 40, .lines = lines});
   }
 }
 

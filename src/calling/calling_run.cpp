@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "tui/message_box.h"
 #include "tui/window.h"
 #include "ui/colours.h"
-#include "ui/pad_centre.h"
+#include "ui/message.h"
 
 namespace calling {
 namespace {
@@ -18,17 +17,15 @@ void Centred(tui::Window& w, int row, const std::string& text, uint8_t attr) {
 }
 
 void ShowNoBirds(ui::Context& ctx) {
-  tui::MessageBox box(ctx.console, tui::kSingleFrame, " No Birds! ");
-  box.addLine("");
-  for (const char* line :
-       {"You have not selected any birds or butterflies",
-        "to call.  That's pretty silly, because Quillorax's",
-        "Warbalon, version " WARBALON_VERSION " IS the world's best",
-        "Avian Attraction Software.  You're kind of", "wasting all of this computing power by",
-        "goofing around.  Please select some birds."})
-    box.addLine(ui::PadCentre(line, 52));
-  box.addLine("");
-  box.show();
+  ui::ShowMessage(ctx.console,
+                  {.title = " No Birds! ",
+                   .width = 52,
+                   .lines = {"You have not selected any birds or butterflies",
+                             "to call.  That's pretty silly, because Quillorax's",
+                             "Warbalon, version " WARBALON_VERSION " IS the world's best",
+                             "Avian Attraction Software.  You're kind of",
+                             "wasting all of this computing power by",
+                             "goofing around.  Please select some birds."}});
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "help/help_file.h"
 
-#include "tui/message_box.h"
 #include "ui/fatal_error.h"
-#include "ui/pad_centre.h"
+#include "ui/message.h"
 
 namespace help {
 namespace {
@@ -62,15 +61,12 @@ bool LoadTopicLines(ui::Context& ctx, uint8_t topic, tui::StringList& lines) {
 }
 
 void ShowHelpFileMissing(ui::Context& ctx, const std::string& name) {
-  tui::MessageBox box(ctx.console, tui::kSingleFrame, " Whoops! ");
-  box.addLine("");
-  for (const std::string& line : {"The File, " + name + " is missing.",
-                                  std::string("This file, of course, is necessary to run"),
-                                  std::string("the various help functions.  Hrodmar,"),
-                                  std::string("God of Help, is NOT amused.")})
-    box.addLine(ui::PadCentre(line, 50));
-  box.addLine("");
-  box.show();
+  ui::ShowMessage(
+      ctx.console,
+      {.title = " Whoops! ",
+       .width = 50,
+       .lines = {"The File, " + name + " is missing.", "This file, of course, is necessary to run",
+                 "the various help functions.  Hrodmar,", "God of Help, is NOT amused."}});
 }
 
 }  // namespace help

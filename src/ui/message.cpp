@@ -1,0 +1,18 @@
+#include "ui/message.h"
+
+#include "tui/message_box.h"
+#include "ui/pad_centre.h"
+
+namespace ui {
+
+void ShowMessage(screen::Console& console, const Message& m) {
+  tui::MessageBox box(console, tui::kSingleFrame, m.title);
+  box.setColours(m.colours);
+  box.setCloseIcon(m.closeIcon);
+  box.addLine("");
+  for (const std::string& line : m.lines) box.addLine(line.empty() ? "" : PadCentre(line, m.width));
+  box.addLine("");
+  box.show();
+}
+
+}  // namespace ui
