@@ -8,10 +8,10 @@
 namespace calling {
 
 void SetOptions(ui::Context& ctx, tui::Form::KeyHook keyHook) {
-  tui::FormColours fields = ctx.look.formColours(tui::kFormFields);
-  fields.unfocused = fields.unfocusedHotkey = ui::colours::kOptionsField;
   ctx.look.setFormColours(tui::kFormLabels, ui::colours::kOptionsLabels);
-  ctx.look.setFormColours(tui::kFormFields, fields);
+  // The entry field looks the same with and without the focus.
+  ctx.look.form[tui::kFormFields][tui::kFieldUnfocused] = ui::colours::kOptionsField;
+  ctx.look.form[tui::kFormFields][tui::kFieldFocused] = ui::colours::kOptionsField;
   ctx.look.setFormColours(tui::kFormChoices, ui::colours::kOptionsChoices);
 
   tui::PushButton ok("   OK   ", tui::FormCode::Finished, 10, 14);

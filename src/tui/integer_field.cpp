@@ -26,7 +26,7 @@ void IntegerField::draw(Window& w, const Look& look, bool focused) {
     w.write(labelCol_, labelRow_, label_, look.form[kFormLabels][focused ? kFocused : kUnfocused]);
   std::string shown = text_;
   shown.resize(size_t(width_), char(250));
-  w.write(col_, row_, shown, look.form[kFormFields][focused ? 1 : 0]);
+  w.write(col_, row_, shown, look.form[kFormFields][focused ? kFieldFocused : kFieldUnfocused]);
 }
 
 void IntegerField::enter() {

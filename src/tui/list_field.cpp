@@ -22,7 +22,7 @@ void ListField::drawRow(Window& w, const Look& look, int r, bool focused) {
   const uint8_t* g = look.form[kFormLists];
   int32_t i = first_ + r;
   bool lit = i == cur_ && i < list_.count();
-  uint8_t text = lit ? (focused ? g[kFocused] : g[kUnfocusedHotkey]) : g[kUnfocused];
+  uint8_t text = lit ? (focused ? g[kFocused] : g[kListLitUnfocused]) : g[kUnfocused];
   uint8_t hot = lit && focused ? g[kFocusedHotkey] : g[kUnfocusedHotkey];
   int textWidth = width_ - 3;  // inside the frame, less the scroll bar column
   int c = 0;

@@ -40,6 +40,11 @@ inline constexpr MenuColours kDefaultMenuColours = {
 // unused, an item that cannot be used.
 enum FormGroup { kFormLabels = 1, kFormButtons, kFormChoices, kFormLists, kFormFields };
 enum FormShade { kUnfocused = 0, kUnfocusedHotkey, kFocused, kFocusedHotkey };
+// Group 5's four, by what they colour there.
+enum FieldShade { kFieldUnfocused = 0, kFieldFocused, kFieldUnused, kFieldUnusable };
+// A list field's highlighted entry while the field has no focus takes group 4's unfocused
+// hotkey shade: the one shade between plain and focused.
+inline constexpr FormShade kListLitUnfocused = kUnfocusedHotkey;
 
 struct FormColours {
   uint8_t unfocused, unfocusedHotkey, focused, focusedHotkey;
