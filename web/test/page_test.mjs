@@ -210,6 +210,38 @@ await test('the title window and the main menu, in the PC colours', async (page)
   check((await row(page, 25)).includes("Set Warbalon's Parameters"), 'its description');
 });
 
+// What the canvas shows, dot by dot, against the PC's palette as written here (not as the
+// page or the helpers hold it): each cell's dots are its background and, where the glyph has
+// any, its foreground, nothing else.
+await test('the canvas shows the PC palette itself', async (page) => {
+  await page.setViewport({ width: 1440, height: 900 });
+  const cases = [
+    { col: 1, row: 1, fg: 0xff55ff, bg: 0x0000aa, what: 'the desktop: light magenta on blue' },
+    { col: 2, row: 25, fg: 0xaa0000, bg: 0xaaaaaa, what: 'WARBALON: red on light grey' },
+    { col: 37, row: 6, fg: 0xffff55, bg: 0x000000, what: 'the title: yellow on black' },
+  ];
+  const menu = [
+    { col: 8, row: 7, fg: 0x000000, bg: 0xaaaaaa, what: 'the highlighted line: black on grey' },
+    { col: 8, row: 9, fg: 0x5555ff, bg: 0x000000, what: 'a menu line: light blue on black' },
+    { col: 5, row: 8, fg: 0x55ffff, bg: 0x000000, what: 'the menu frame: light cyan on black' },
+  ];
+  const look = async (c) => {
+    const centre = await cellCentre(page, c.col, c.row);
+    const { width, height } = await layout(page);
+    const w = width / 80, h = height / 25;
+    const shot = await pixels(page, { x: centre.x - w / 2 + 1, y: centre.y - h / 2 + 1, width: w - 2, height: h - 2 });
+    const seen = new Set();
+    for (let y = 0; y < shot.height; ++y) for (let x = 0; x < shot.width; ++x) seen.add(shot.at(x, y));
+    check(seen.has(c.bg) && [...seen].every((v) => v === c.fg || v === c.bg),
+      c.what + ': ' + [...seen].map((v) => v.toString(16).padStart(6, '0')).join(' '));
+  };
+  await open(page);
+  for (const c of cases) await look(c);
+  await key(page, 'Enter');
+  check(await waitForRow(page, 5, 'Main Menu'), 'no menu');
+  for (const c of menu) await look(c);
+});
+
 await test('arrows, Home, End, Enter, Esc and Alt-T', async (page) => {
   await toMenu(page);
   await key(page, 'ArrowDown');
