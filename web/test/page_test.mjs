@@ -739,30 +739,45 @@ await test('a random walk of keys, clicks and drags through every dialog fails n
     seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
     return (seed >>> 8) % n;
   };
+  // After Quit an Enter starts the program again: the page is loaded anew, as often as the
+  // walk quits, and a step under way then may lose its page.
+  let reloaded = false;
+  page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) reloaded = true; });
+  page.on('dialog', (d) => d.accept());
   const KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter', 'Enter', 'Escape', 'Tab',
     'F1', 'F10', 'Space', 'Home', 'End', 'PageDown', 'PageUp', '5', '1', 'y', 'n'];
   for (let i = 0; i < 1500; ++i) {
-    if (await page.evaluate(() => window.warbalon.exitCode !== null)) {
-      await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
-      await waitForRow(page, 6, 'Warbalon');
-      page.on('dialog', (d) => d.accept());
+    try {
+      if (reloaded) {
+        reloaded = false;
+        check(await waitForRow(page, 6, 'Warbalon'), 'no title window after a new start');
+      }
+      if (await page.evaluate(() => window.warbalon.exitCode !== null)) {
+        await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+        continue;
+      }
+      const what = below(20);
+      if (what < 15) await page.keyboard.press(KEYS[below(KEYS.length)]);
+      else if (what < 17) {
+        await page.keyboard.down('Alt');
+        await page.keyboard.press(below(2) ? 't' : 'u');
+        await page.keyboard.up('Alt');
+      } else if (what < 19) await clickCell(page, 1 + below(80), 1 + below(25));
+      else {
+        const a = await cellCentre(page, 1 + below(80), 1 + below(25));
+        await page.mouse.move(a.x, a.y);
+        await page.mouse.down();
+        await page.mouse.move(a.x + below(200) - 100, a.y + below(100) - 50, { steps: 4 });
+        await page.mouse.up();
+      }
+      if (below(50) === 0) await pause(300);  // now and then a lone Esc or a wait runs its course
+    } catch (e) {
+      // Only a new start may cut a step short (its event can come after the step's error).
+      if (!reloaded && !/context was destroyed|navigat/i.test(e.message)) throw e;
+      reloaded = true;
     }
-    const what = below(20);
-    if (what < 15) await page.keyboard.press(KEYS[below(KEYS.length)]);
-    else if (what < 17) {
-      await page.keyboard.down('Alt');
-      await page.keyboard.press(below(2) ? 't' : 'u');
-      await page.keyboard.up('Alt');
-    } else if (what < 19) await clickCell(page, 1 + below(80), 1 + below(25));
-    else {
-      const a = await cellCentre(page, 1 + below(80), 1 + below(25));
-      await page.mouse.move(a.x, a.y);
-      await page.mouse.down();
-      await page.mouse.move(a.x + below(200) - 100, a.y + below(100) - 50, { steps: 4 });
-      await page.mouse.up();
-    }
-    if (below(50) === 0) await pause(300);  // now and then a lone Esc or a wait runs its course
   }
+  if (reloaded) check(await waitForRow(page, 6, 'Warbalon'), 'no title window after a new start');
   check(await page.evaluate(() => !document.getElementById('failed')), 'the program stopped');
 });
 
