@@ -2,21 +2,20 @@
 """Takes the PC's 256 characters (code page 437) out of a Linux console font (PSF 1 or 2,
 gzipped or not), as the page's font: 16 bytes a character, a byte a row, bit 7 the left dot.
 
-    pc_font.py FONT.psf.gz OUT.bin
+    pc_font.py TABLES.json FONT.psf.gz OUT.bin
 """
 import gzip
+import json
 import struct
 import sys
 
-# Code page 437 as Unicode: the symbols in 1-31 and 127, ASCII, and the upper half.
-LOW = [0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
-       0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC,
-       0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC]
-
-
-def pc_characters():
-    chars = [0x20] + LOW + list(range(0x20, 0x7F)) + [0x2302]
-    return chars + [ord(bytes([b]).decode("cp437")) for b in range(0x80, 0x100)]
+def pc_characters(tables):
+    """Code page 437 as Unicode, from the program's own table (warbalon-page-tables)."""
+    with open(tables) as f:
+        chars = [ord(c) for c in json.load(f)["codePage"]]
+    if len(chars) != 256:
+        sys.exit("pc_font: the program's character table does not hold 256 characters")
+    return chars
 
 
 def read_psf(data):
@@ -50,13 +49,13 @@ def read_psf(data):
 
 
 def main():
-    source, out = sys.argv[1], sys.argv[2]
+    tables, source, out = sys.argv[1], sys.argv[2], sys.argv[3]
     data = open(source, "rb").read()
     if data[:2] == b"\x1f\x8b":
         data = gzip.decompress(data)
     glyphs, by_unicode = read_psf(data)
     font = bytearray()
-    for code, cp in enumerate(pc_characters()):
+    for code, cp in enumerate(pc_characters(tables)):
         if code == 0:
             font += bytes(16)  # the PC shows 0 as a blank
             continue

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/page_protocol.h"
+
 // The page's side (web/warbalon-page.js) provides Module.warbalonHost. The names in brackets
 // survive the JavaScript minifier.
 EM_ASYNC_JS(int, warbalon_wait, (int wantInput, double timeoutMs),
@@ -21,9 +23,9 @@ namespace platform {
 
 WaitResult WebTerminal::wait(bool wantInput, int64_t timeoutUs) {
   switch (warbalon_wait(wantInput ? 1 : 0, timeoutUs < 0 ? -1.0 : double(timeoutUs) / 1000.0)) {
-    case 0:
+    case kPageInput:
       return WaitResult::Input;
-    case 1:
+    case kPageResize:
       return WaitResult::Resize;
     default:
       return WaitResult::Timeout;

@@ -24,6 +24,11 @@ enum class Colour : uint8_t {
   White,
 };
 
+// The colours as the PC's VGA showed them, 0xRRGGBB, by Colour.
+inline constexpr uint32_t kPcPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
 // The foreground in the low four bits, the background in the high four (on the PC a background
 // from DarkGrey up is the blink bit).
 constexpr uint8_t Attr(Colour fg, Colour bg) { return uint8_t(uint8_t(fg) | uint8_t(bg) << 4); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/colour.h"
 #include "screen/glyphs.h"
 
 namespace screen {
@@ -12,9 +13,6 @@ using platform::ColourMode;
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kXterm256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                                240, 63, 83, 87, 203, 207, 227, 231};
-constexpr unsigned kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 void AppendInt(std::string& out, int v) { out += std::to_string(v); }
 
@@ -22,7 +20,7 @@ void AppendInt(std::string& out, int v) { out += std::to_string(v); }
 void ColourParams(std::string& out, int colour, bool background, ColourMode mode) {
   switch (mode) {
     case ColourMode::TrueColour: {
-      unsigned rgb = kVga[colour];
+      uint32_t rgb = kPcPalette[colour];
       out += background ? "48;2;" : "38;2;";
       AppendInt(out, int(rgb >> 16));
       out += ';';

@@ -42,26 +42,6 @@ ScrollBar::Hit ScrollBar::press(const screen::Event& ev, int64_t max, int64_t& p
   return Hit::Place;
 }
 
-bool ScrollBar::press(const screen::Event& ev, int64_t max,
-                      const std::function<void(int step)>& step,
-                      const std::function<void(int64_t pos)>& place) {
-  int64_t pos = 0;
-  switch (press(ev, max, pos)) {
-    case Hit::Back:
-      step(-1);
-      return true;
-    case Hit::Forward:
-      step(1);
-      return true;
-    case Hit::Place:
-      place(pos);
-      return true;
-    case Hit::None:
-      break;
-  }
-  return false;
-}
-
 bool ScrollBar::follow(const screen::Event& ev, int64_t max, int64_t& pos) {
   if (!dragging) return false;
   if (ev.code != screen::kMouseDrag) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "screen/keys.h"
 
@@ -33,8 +32,26 @@ struct ScrollBar {
   Hit press(const screen::Event& ev, int64_t max, int64_t& pos);
   // The same, carried out: an arrow steps back (-1) or forward (+1), the track goes to the
   // place it stands for. False when the press was not on the bar.
-  bool press(const screen::Event& ev, int64_t max, const std::function<void(int step)>& step,
-             const std::function<void(int64_t pos)>& place);
+  // (A template, so that the calls stay direct: the web build's waits instrument every
+  // indirect call.)
+  template <typename Step, typename Place>
+  bool press(const screen::Event& ev, int64_t max, Step step, Place place) {
+    int64_t pos = 0;
+    switch (press(ev, max, pos)) {
+      case Hit::Back:
+        step(-1);
+        return true;
+      case Hit::Forward:
+        step(1);
+        return true;
+      case Hit::Place:
+        place(pos);
+        return true;
+      case Hit::None:
+        break;
+    }
+    return false;
+  }
   // With a drag going on: the position under the pointer (true), or the drag ends (a release).
   bool follow(const screen::Event& ev, int64_t max, int64_t& pos);
 

@@ -1,6 +1,7 @@
 // What the page's tests and benchmark share: the site served on 127.0.0.1 (compressed, as
 // scripts/web serve does, or plain), headless Chromium driven by puppeteer-core, and the screen
 // read back through the page's window.warbalon.
+import fs from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { serve as serveSite } from '../serve.mjs';
 
@@ -17,10 +18,11 @@ export function launch(extraArgs = []) {
   });
 }
 
-// The 16 PC colours, as the page shows them.
-export const PC = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
-  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
-  '#ffffff'];
+// The 16 PC colours as the program gives them to the page (the page's build writes the
+// program's tables beside the site), for naming a cell's colours; what the canvas shows is
+// checked against the palette written in the tests themselves.
+const TABLES = JSON.parse(fs.readFileSync(new URL('../../build-web/page-tables.json', import.meta.url)));
+export const PC = TABLES.palette;
 
 // Row r (1-based) of the screen as text.
 export async function row(page, r) {
