@@ -14,7 +14,7 @@ class ListField : public FormItem {
  public:
   // The field's box, title row included: col, row, width and height.
   ListField(int col, int row, int width, int height, std::string title, StringList& list);
-  int32_t current() const { return cur_ + 1; }  // from 1; 0 when empty
+  int32_t current() const { return list_.count() > 0 ? cur_ + 1 : 0; }  // from 1; 0 when empty
 
   void draw(Window& w, const Look& look, bool focused) override;
   FormCode key(Form& form, screen::Event& ev) override;
