@@ -409,7 +409,8 @@ void PosixTerminal::enter() {
     Fail("cannot set the terminal's modes");
   }
   askModes();
-  WriteAll(SaveModes().data(), SaveModes().size());
+  std::string save = SaveModes();
+  WriteAll(save.data(), save.size());
   WriteText(kAltScreenOn);
   WriteAll(g_take, g_takeLen);
   g_modesOurs = 1;
@@ -423,7 +424,8 @@ void PosixTerminal::askModes() {
   // The Linux console knows no DECRQM and would print the questions' last letters.
   const char* term = getenv("TERM");
   if (term && std::strncmp(term, "linux", 5) == 0) return;
-  WriteAll(ModeQueries().data(), ModeQueries().size());
+  std::string queries = ModeQueries();
+  WriteAll(queries.data(), queries.size());
   ModeReplies replies;
   ReadFor(kQueryWaitMs, [&](std::string_view bytes) {
     replies.feed(bytes, pending_);
@@ -463,10 +465,7 @@ void PosixTerminal::ignoreKeyboardSignals(bool ignore) {
 // program: it is ending.
 void PosixTerminal::leave() {
   if (!entered_) return;
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaction(sig, &ignore, nullptr);
+  ignoreKeyboardSignals(true);  // until the handlers found at the start are put back
   g_modesOurs = 0;
   g_altScreen = 0;
   WriteAll(g_giveBack, g_giveBackLen);

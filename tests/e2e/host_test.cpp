@@ -75,15 +75,21 @@ bool ToShell(PtyScreen& s) {
   return s.waitForText(1, "DOS Shell:  Type EXIT to return to Warbalon");
 }
 
+// The settings that preload libraries into the program (a sanitizer build's runtime would
+// refuse to come after them otherwise).
+std::vector<std::string> Preloading(std::vector<std::string> env, const std::string& libraries) {
+  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+  env.push_back("LD_PRELOAD=" + libraries);
+  env.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0");
+  return env;
+}
+
 // The fixed time of day from a shim that opens no file, for tests that count descriptors: the
 // same draws, and so the same annoyances, as everywhere else.
 std::vector<std::string> FixedTimeWithoutFiles(std::vector<std::string> env) {
-  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-  env.push_back("LD_PRELOAD=" WARBALON_FIXED_TIME_SHIM);
   env.push_back("WARBALON_FIXED_TIME=" + std::to_string(kFixedUnixTime));
   env.push_back("TZ=UTC");
-  env.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0");
-  return env;
+  return Preloading(std::move(env), WARBALON_FIXED_TIME_SHIM);
 }
 
 // Quit from the main menu; code is the exit code, or -1 while the program runs (or stopped).
@@ -323,11 +329,8 @@ TEST(Host, ClosedStandardDescriptorsAreFilledWithDevNull) {
 // The program with a signal key "typed" each time the terminal gets modes in which it is one
 // (flushing, as a typed key does, the output the terminal has not read yet).
 void StartWithSignalKeys(PtyScreen& s, int sig, const std::string& shell) {
-  std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-  s.start(kBinary, {"SHELL=" + shell,
-                    "LD_PRELOAD=" WARBALON_CTRL_C_SHIM + std::string(" ") + kFakeTimeLibrary,
-                    "ASAN_OPTIONS=" + asan + ":verify_asan_link_order=0",
-                    "WARBALON_SHIM_SIGNAL=" + std::to_string(sig)});
+  s.start(kBinary, Preloading({"SHELL=" + shell, "WARBALON_SHIM_SIGNAL=" + std::to_string(sig)},
+                              WARBALON_CTRL_C_SHIM + std::string(" ") + kFakeTimeLibrary));
 }
 
 const struct SignalKey {
