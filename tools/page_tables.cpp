@@ -1,6 +1,7 @@
 // Prints, as JSON, the tables the web page shares with the program, so that the page and its
 // build take them from here rather than from copies: the PC's palette, its character set as
-// Unicode, and the numbers the page's wait answers with.
+// Unicode, the numbers the page's wait answers with and
+// those of its sound calls.
 #include <cstdio>
 
 #include "platform/page_protocol.h"
@@ -22,7 +23,11 @@ int main() {
     else
       std::printf("\\u%04x", u);
   }
-  std::printf("\",\n \"wait\": {\"input\": %d, \"resize\": %d, \"timeout\": %d}}\n",
+  std::printf("\",\n \"wait\": {\"input\": %d, \"resize\": %d, \"timeout\": %d},\n",
               platform::kPageInput, platform::kPageResize, platform::kPageTimeout);
+  std::printf(
+      " \"sound\": {\"toneStart\": %d, \"toneStop\": %d, \"runBegins\": %d, \"runEnds\": %d}}\n",
+      platform::kPageToneStart, platform::kPageToneStop, platform::kPageRunBegins,
+      platform::kPageRunEnds);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

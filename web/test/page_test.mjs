@@ -4,15 +4,16 @@
 // bar, sizes and the PC's pixels, focus, offline use, the screen reader's words, timers that
 // wake late, and the page under faults.
 //
-//   node web/test/page_test.mjs SITE_FOLDER
+//   WARBALON_SITE=SITE_FOLDER node --test web/test/page_test.mjs
+// (scripts/web test builds the site and runs them with the unit tests of the page's modules.)
+import { test as nodeTest, after } from 'node:test';
 import {
   serve, launch, row, cell, waitForRow, screenHas, waitFor, cellCentre, screenText, pixels,
 } from './page.mjs';
 
-const site = process.argv[2] || 'build-web/site';
+const site = process.env.WARBALON_SITE || 'build-web/site';
 const { server, url } = await serve(site);
 const browser = await launch();
-let passed = 0, failed = 0;
 
 function check(ok, what) {
   if (!ok) throw new Error(what);
@@ -20,27 +21,32 @@ function check(ok, what) {
 
 // WARBALON_PAGE_TEST=words runs only the tests whose names hold the words.
 const only = process.env.WARBALON_PAGE_TEST || '';
+let ran = 0;
 
-async function test(name, body, { context = false } = {}) {
-  if (!name.includes(only)) return;
-  // A test of offline use or of the page's storage gets a profile of its own.
-  const ctx = context ? await browser.createBrowserContext() : null;
-  const page = await (ctx || browser).newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  try {
-    await body(page);
-    check(errors.length === 0, 'page errors: ' + errors.join('; '));
-    console.log('ok   ' + name);
-    ++passed;
-  } catch (e) {
-    console.log('FAIL ' + name + ': ' + e.message);
-    ++failed;
-  } finally {
-    await page.close();
-    if (ctx) await ctx.close();
-  }
+function test(name, body, { context = false } = {}) {
+  return nodeTest(name, { skip: !name.includes(only) }, async () => {
+    ++ran;
+    // A test of offline use or of the page's storage gets a profile of its own.
+    const ctx = context ? await browser.createBrowserContext() : null;
+    const page = await (ctx || browser).newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      await body(page);
+      check(errors.length === 0, 'page errors: ' + errors.join('; '));
+    } finally {
+      await page.close();
+      if (ctx) await ctx.close();
+    }
+  });
 }
+
+after(async () => {
+  await browser.close();
+  server.close();
+  // A filter that matched no test ran nothing: that is no pass.
+  if (ran === 0) throw new Error(`no test's name holds "${only}"`);
+});
 
 const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
@@ -197,7 +203,7 @@ async function startRun(page, duration) {
 
 const LIGHT_GREY = '#aaaaaa';
 
-await test('the title window and the main menu, in the PC colours', async (page) => {
+test('the title window and the main menu, in the PC colours', async (page) => {
   await open(page);
   const title = await cell(page, 37, 6);
   check(title.ch === 'W' && title.fg === '#ffff55' && title.bg === '#000000', 'title ' + JSON.stringify(title));
@@ -213,7 +219,7 @@ await test('the title window and the main menu, in the PC colours', async (page)
 // What the canvas shows, dot by dot, against the PC's palette as written here (not as the
 // page or the helpers hold it): each cell's dots are its background and, where the glyph has
 // any, its foreground, nothing else.
-await test('the canvas shows the PC palette itself', async (page) => {
+test('the canvas shows the PC palette itself', async (page) => {
   await page.setViewport({ width: 1440, height: 900 });
   const cases = [
     { col: 1, row: 1, fg: 0xff55ff, bg: 0x0000aa, what: 'the desktop: light magenta on blue' },
@@ -242,7 +248,7 @@ await test('the canvas shows the PC palette itself', async (page) => {
   for (const c of menu) await look(c);
 });
 
-await test('arrows, Home, End, Enter, Esc and Alt-T', async (page) => {
+test('arrows, Home, End, Enter, Esc and Alt-T', async (page) => {
   await toMenu(page);
   await key(page, 'ArrowDown');
   check(await waitFor(page, async () => (await cell(page, 8, 9)).bg === LIGHT_GREY), 'Down');
@@ -264,7 +270,7 @@ await test('arrows, Home, End, Enter, Esc and Alt-T', async (page) => {
   check(await waitFor(page, async () => !(await row(page, 3)).includes('Set Options')), 'Esc leaves');
 });
 
-await test('a click on a menu line chooses it', async (page) => {
+test('a click on a menu line chooses it', async (page) => {
   await toMenu(page);
   await annoyOff(page);
   const p = await cellCentre(page, 10, 9);  // Select Bird(s)
@@ -277,7 +283,7 @@ await test('a click on a menu line chooses it', async (page) => {
   check(await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/')), 'F10');
 });
 
-await test('the mouse wheel scrolls the bird list', async (page) => {
+test('the mouse wheel scrolls the bird list', async (page) => {
   await toMenu(page);
   await annoyOff(page);
   await key(page, 'ArrowDown');
@@ -289,7 +295,7 @@ await test('the mouse wheel scrolls the bird list', async (page) => {
     'the bar did not move down three names:\n' + (await screenText(page)));
 });
 
-await test('help from the embedded help file', async (page) => {
+test('help from the embedded help file', async (page) => {
   await toMenu(page);
   await key(page, 'F1');
   check(await waitForRow(page, 3, 'HELP FROM THE DEUS EX MACHINA'), 'no help dialog');
@@ -318,7 +324,7 @@ function drawn(hour, minute, second, hundredths, count) {
   return tones;
 }
 
-await test('a calling run sounds, tone for tone, what it drew', async (page) => {
+test('a calling run sounds, tone for tone, what it drew', async (page) => {
   await recordOscillators(page);
   await toMenu(page);
   const from = await startRun(page, '5');
@@ -349,7 +355,7 @@ await test('a calling run sounds, tone for tone, what it drew', async (page) => 
     'the audio is still running after the run');
 });
 
-await test('the DOS Shell says there is no command interpreter', async (page) => {
+test('the DOS Shell says there is no command interpreter', async (page) => {
   await toMenu(page);
   await annoyOff(page);
   await key(page, 'End');
@@ -363,7 +369,7 @@ await test('the DOS Shell says there is no command interpreter', async (page) =>
   check((await cell(page, 8, 13)).bg === LIGHT_GREY, 'DOS Shell still highlighted');
 });
 
-await test('Quit shows the farewell and a way to start again', async (page) => {
+test('Quit shows the farewell and a way to start again', async (page) => {
   await toMenu(page);
   await key(page, 'End');
   check(await chooseLine(page, () => page.evaluate(() => window.warbalon.exitCode !== null)), 'no exit');
@@ -373,7 +379,7 @@ await test('Quit shows the farewell and a way to start again', async (page) => {
     'no start again link');
 });
 
-await test('a storm of keys loses nothing and hangs nothing', async (page) => {
+test('a storm of keys loses nothing and hangs nothing', async (page) => {
   await toMenu(page);
   await annoyOff(page);
   await key(page, 'Home');
@@ -394,7 +400,7 @@ await test('a storm of keys loses nothing and hangs nothing', async (page) => {
   check(await waitFor(page, async () => !(await row(page, 6)).includes('Select Birds/')), 'F10 after the storm');
 });
 
-await test('a reload in the middle of a run starts clean', async (page) => {
+test('a reload in the middle of a run starts clean', async (page) => {
   await toMenu(page);
   await startRun(page, '30');
   page.on('dialog', (d) => d.accept());  // leaving in the middle of a run asks first
@@ -403,7 +409,7 @@ await test('a reload in the middle of a run starts clean', async (page) => {
   check(!(await screenHas(page, 'Now Calling')), 'the old run shows');
 });
 
-await test('without WebAudio the run is silent and keeps its time', async (page) => {
+test('without WebAudio the run is silent and keeps its time', async (page) => {
   await page.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
   await toMenu(page);
   await startRun(page, '5');
@@ -413,7 +419,7 @@ await test('without WebAudio the run is silent and keeps its time', async (page)
   check(s >= 3.5 && s <= 6.5, 'five tones of 0.8 to 1.2 s took ' + s + ' s');
 });
 
-await test('a page that cannot load says so', async (page) => {
+test('a page that cannot load says so', async (page) => {
   await page.setRequestInterception(true);
   page.on('request', (r) => (r.url().endsWith('warbalon.js') ? r.abort() : r.continue()));
   await page.goto(url);
@@ -451,7 +457,7 @@ const PHONES = [
   { name: '844 x 390 (on its side)', width: 844, height: 390 },
 ];
 for (const phone of PHONES) {
-  await test(`a phone of ${phone.name}: the whole screen and the key bar, a tap on a menu line`, async (page) => {
+  test(`a phone of ${phone.name}: the whole screen and the key bar, a tap on a menu line`, async (page) => {
     await page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: 3,
       isMobile: true, hasTouch: true });
     page.byTouch = true;
@@ -476,7 +482,7 @@ for (const phone of PHONES) {
   });
 }
 
-await test('a tour by taps and the key bar alone: help, the time box, a run, Quit, start again', async (page) => {
+test('a tour by taps and the key bar alone: help, the time box, a run, Quit, start again', async (page) => {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   page.byTouch = true;
   await toMenu(page);
@@ -519,7 +525,7 @@ await test('a tour by taps and the key bar alone: help, the time box, a run, Qui
   check(await waitForRow(page, 6, 'Warbalon'), 'not started again');
 });
 
-await test('a drag by a finger moves a window by its top border', async (page) => {
+test('a drag by a finger moves a window by its top border', async (page) => {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   page.byTouch = true;
   await toMenu(page);
@@ -552,7 +558,7 @@ await test('a drag by a finger moves a window by its top border', async (page) =
   check(await waitFor(page, async () => (await heard()) !== before), 'the topics did not scroll: ' + before);
 });
 
-await test('after a resize the screen fits as on a fresh load, centred, never clipped', async (page) => {
+test('after a resize the screen fits as on a fresh load, centred, never clipped', async (page) => {
   await page.setViewport({ width: 360, height: 300 });
   await open(page);
   const small = await layout(page);
@@ -571,7 +577,7 @@ await test('after a resize the screen fits as on a fresh load, centred, never cl
   check(Math.abs(loaded.width / loaded.height - 4 / 3) < 0.01, '4:3 by default');
 });
 
-await test('square pixels on demand, and kept for the next visit', async (page) => {
+test('square pixels on demand, and kept for the next visit', async (page) => {
   await page.setViewport({ width: 1280, height: 900 });
   await open(page);
   await page.click('#square');
@@ -586,7 +592,7 @@ await test('square pixels on demand, and kept for the next visit', async (page) 
 
 // The PC's dots: a box line without gaps, a light shade of exactly two colours.
 for (const [width, height] of [[800, 600], [1111, 777], [1600, 1000]]) {
-  await test(`the PC's dots at ${width} x ${height}: lines meet, shades are two colours`, async (page) => {
+  test(`the PC's dots at ${width} x ${height}: lines meet, shades are two colours`, async (page) => {
     await page.setViewport({ width, height });
     await toMenu(page);
     // Row 8 of the menu: ├──────────────────────┤ from column 5 to 28, cyan on black.
@@ -610,7 +616,7 @@ for (const [width, height] of [[800, 600], [1111, 777], [1600, 1000]]) {
   });
 }
 
-await test('Option-T on a Mac opens the time box', async (page) => {
+test('Option-T on a Mac opens the time box', async (page) => {
   await toMenu(page);
   await annoyOff(page);
   await key(page, 'Enter');
@@ -621,7 +627,7 @@ await test('Option-T on a Mac opens the time box', async (page) => {
   check(await waitFor(page, () => screenHas(page, 'QuilloraxTime')), 'no time box');
 });
 
-await test('a click in the margin gives the keys back to Warbalon', async (page) => {
+test('a click in the margin gives the keys back to Warbalon', async (page) => {
   await page.setViewport({ width: 1400, height: 700 });
   await toMenu(page);
   await page.evaluate(() => document.activeElement.blur());
@@ -634,7 +640,7 @@ await test('a click in the margin gives the keys back to Warbalon', async (page)
   check(await waitFor(page, async () => (await cell(page, 8, 9)).bg === LIGHT_GREY), 'the key after the click was lost');
 });
 
-await test('after Quit Enter starts it again, and Tab leaves the screen', async (page) => {
+test('after Quit Enter starts it again, and Tab leaves the screen', async (page) => {
   await toMenu(page);
   await key(page, 'End');
   check(await chooseLine(page, () => page.evaluate(() => window.warbalon.exitCode !== null)), 'no exit');
@@ -645,7 +651,7 @@ await test('after Quit Enter starts it again, and Tab leaves the screen', async 
   check(await waitForRow(page, 6, 'Warbalon'), 'not started again');
 });
 
-await test('a screen reader hears the menu line and a dialog\'s title; the screen is hidden from it', async (page) => {
+test('a screen reader hears the menu line and a dialog\'s title; the screen is hidden from it', async (page) => {
   await toMenu(page);
   const said = () => page.evaluate(() => document.getElementById('said').textContent);
   check(await page.evaluate(() => document.getElementById('said').getAttribute('aria-live')) === 'polite', 'no live region');
@@ -657,7 +663,7 @@ await test('a screen reader hears the menu line and a dialog\'s title; the scree
   check(await waitFor(page, async () => (await said()).includes('HELP FROM THE DEUS EX MACHINA')), 'heard: ' + (await said()));
 });
 
-await test('leaving in a dialog asks first; leaving from the menu does not', async (page) => {
+test('leaving in a dialog asks first; leaving from the menu does not', async (page) => {
   await toMenu(page);
   let asked = 0;
   page.on('dialog', async (d) => {
@@ -675,7 +681,7 @@ await test('leaving in a dialog asks first; leaving from the menu does not', asy
   check(await waitFor(page, async () => asked === 1), 'not asked in the options dialog');
 });
 
-await test('offline after one visit: the page loads and runs with no network', async (page) => {
+test('offline after one visit: the page loads and runs with no network', async (page) => {
   await open(page);
   check(await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -696,7 +702,7 @@ await test('offline after one visit: the page loads and runs with no network', a
   check(installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installabilityErrors));
 }, { context: true });
 
-await test('on a slow link a progress line shows until the first frame', async (page) => {
+test('on a slow link a progress line shows until the first frame', async (page) => {
   const { PredefinedNetworkConditions } = await import('puppeteer-core');
   await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 30000 });
@@ -715,7 +721,7 @@ await test('on a slow link a progress line shows until the first frame', async (
 }, { context: true });
 
 // A background tab wakes timers late; a run of waits keeps its length all the same.
-await test('timers that wake a second late: the run keeps its time', async (page) => {
+test('timers that wake a second late: the run keeps its time', async (page) => {
   await page.evaluateOnNewDocument(() => {
     const later = window.setTimeout;
     window.lateTimers = false;
@@ -732,7 +738,7 @@ await test('timers that wake a second late: the run keeps its time', async (page
 
 // The program suspends at every wait for the page's turn: a long random walk through its
 // dialogs meets every kind of wait, and none may fail.
-await test('a random walk of keys, clicks and drags through every dialog fails nowhere', async (page) => {
+test('a random walk of keys, clicks and drags through every dialog fails nowhere', async (page) => {
   await toMenu(page);
   let seed = 20261224;
   const below = (n) => {
@@ -781,9 +787,3 @@ await test('a random walk of keys, clicks and drags through every dialog fails n
   check(await page.evaluate(() => !document.getElementById('failed')), 'the program stopped');
 });
 
-await browser.close();
-server.close();
-console.log(`${passed} passed, ${failed} failed`);
-// A filter that matched no test ran nothing: that is no pass.
-if (passed + failed === 0) console.log(`no test's name holds "${only}"`);
-process.exit(failed || passed + failed === 0 ? 1 : 0);
