@@ -31,12 +31,12 @@ void Touch(const std::string& path, int hour, int minute) {
   utimensat(AT_FDCWD, path.c_str(), ts, 0);
 }
 
+// A real folder: the list shows what the system says of each entry.
 class FileListTest : public Harness {
  protected:
+  FileListTest() : Harness(RealFiles{}) {}
   void SetUp() override {
     prepare();
-    char tmpl[] = "/tmp/warbalon-files-XXXXXX";
-    root_ = mkdtemp(tmpl);
     mkdir((root_ + "/sub").c_str(), 0755);
     mkdir((root_ + "/sub/deeper").c_str(), 0755);
     mkdir((root_ + "/.secret").c_str(), 0755);
@@ -47,13 +47,6 @@ class FileListTest : public Harness {
     Touch(root_ + "/locked.txt", 8, 0);
     chmod((root_ + "/locked.txt").c_str(), 0444);
     mkfifo((root_ + "/pipe").c_str(), 0644);
-    (void)!getcwd(home_, sizeof home_);
-    (void)!chdir(root_.c_str());
-  }
-  void TearDown() override {
-    (void)!chdir(home_);
-    std::string cmd = "rm -rf '" + root_ + "'";
-    (void)!system(cmd.c_str());
   }
   // The names shown, in order, read down the columns.
   std::vector<std::string> shown() {
@@ -71,8 +64,8 @@ class FileListTest : public Harness {
       if (v[i] == s) return int(i);
     return -1;
   }
-  std::string root_;
-  char home_[4096];
+  ScratchFolder folder_;
+  const std::string& root_ = folder_.path();
 };
 
 TEST_F(FileListTest, ListsDirectoriesFirstThenEveryOtherEntryWithItsDetails) {
@@ -249,11 +242,9 @@ class MemoryFilesTest : public Harness {
     files.unreadable.insert("/bin");
     files.cwd = "/";
   }
-  platform::FakeFiles files;
 };
 
 TEST_F(MemoryFilesTest, ADirectoryThatCanBeEnteredButNotReadShowsNoFiles) {
-  ui::Context mem(console, files, child);
   send(Enter);
   check([&] {
     EXPECT_EQ(text(6, 11, 13), "bin") << "no .. at the root";
@@ -265,7 +256,7 @@ TEST_F(MemoryFilesTest, ADirectoryThatCanBeEnteredButNotReadShowsNoFiles) {
     EXPECT_NE(text(5, 1, 80).find("/bin/*.*"), std::string::npos);
   });
   send(Esc);
-  annoy::AnnoyingFileList(mem);
+  annoy::AnnoyingFileList(ctx);
   EXPECT_EQ(files.cwd, "/");
 }
 

@@ -1,6 +1,10 @@
 #include "harness.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <stdexcept>
 
 #include "app/main_sequence.h"
 #include "help/help_file.h"
@@ -56,6 +60,26 @@ bool Harness::attrs(int row, int col1, int col2, uint8_t a) {
   return true;
 }
 
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "warbalon-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder: " + pattern);
+  path_ = pattern;
+  home_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(home_, ignored);
+  // A test may leave a folder no one may write to: open them all up first.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+    if (it->is_directory(ignored) && !it->is_symlink(ignored))
+      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
 void Harness::prepare() {
   console.start();
   app::PrepareProgram(ctx);
@@ -63,7 +87,7 @@ void Harness::prepare() {
 
 int Harness::runProgram() {
   try {
-    return app::RunWarbalon(console, files, child);
+    return app::RunWarbalon(console, ctx.files, child);
   } catch (const screen::Hangup&) {
     return -1;
   }

@@ -48,15 +48,44 @@ inline std::string Rep(const std::string& s, int n) {
   return out;
 }
 
+// A folder of its own on the disk, made current while it lives, for what only the real files
+// can show (permissions, FIFOs, times, names matched without regard to case); removed with all
+// it holds afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_, home_;
+};
+
+// The program's files: folders in memory (files), or with RealFiles the disk's, from a
+// ScratchFolder the test makes.
+struct RealFiles {};
+
 class Harness : public ::testing::Test {
  public:
+  Harness() { files.dirs["/"]; }
+  explicit Harness(RealFiles) : realFiles_(true) {}
+
   platform::FakeClock clock;
   platform::FakeTerminal term{clock};
   platform::FakeSpeaker speaker;
   screen::Console console{term, clock, &speaker};
-  platform::PosixFiles files;
+  // An empty root folder unless a test fills it.
+  platform::FakeFiles files;
   platform::FakeChildProcess child;
-  ui::Context ctx{console, files, child};
+
+ private:
+  bool realFiles_ = false;
+  platform::PosixFiles posixFiles_;
+
+ public:
+  ui::Context ctx{console, realFiles_ ? static_cast<platform::Files&>(posixFiles_) : files, child};
 
   screen::TextScreen& screen() { return console.screen(); }
   uint8_t ch(int col, int row) { return screen().at(col, row).ch; }

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "annoy/annoyances.h"
 #include "app/dos_shell.h"
@@ -37,24 +36,16 @@ class HeapTest : public Harness {
   void SetUp() override {
     prepare();
     calling::BuildBirdLists(ctx);
-    char tmpl[] = "/tmp/warbalon-heap-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    (void)!getcwd(home_, sizeof home_);
-    (void)!chdir(dir_.c_str());
-    std::ofstream("Warbalon.HLP", std::ios::binary)
-        << HelpRecord("First", {"a line", "another"}) + HelpRecord("Second", {"a line", "another"});
+    files.contents["/Warbalon.HLP"] =
+        HelpRecord("First", {"a line", "another"}) + HelpRecord("Second", {"a line", "another"});
+    files.dirs["/"] = {{"sub", platform::kDirectory, 0, 0, 0}, {"a", platform::kArchive, 0, 0, 1}};
+    files.dirs["/sub"] = {};
   }
-  void TearDown() override {
-    (void)!chdir(home_);
-    (void)!system(("rm -rf '" + dir_ + "'").c_str());
-    calling::ReleaseBirdLists(ctx);
-  }
+  void TearDown() override { calling::ReleaseBirdLists(ctx); }
   void options() {
     calling::SetOptions(
         ctx, [this](screen::Event& ev, const tui::FormItem*) { return app::TimeKeyHook(ctx, ev); });
   }
-  std::string dir_;
-  char home_[4096];
 };
 
 struct Dialog {

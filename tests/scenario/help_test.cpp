@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "app/main_menu.h"
@@ -19,39 +18,33 @@ using namespace keys;
 
 namespace {
 
+std::vector<std::string> Titles(ui::Context& ctx) {
+  tui::StringList l;
+  EXPECT_TRUE(help::LoadTopicTitles(ctx, l));
+  std::vector<std::string> v;
+  for (int i = 1; i <= l.count(); ++i) v.push_back(l.text(i));
+  return v;
+}
+
+// The box for a missing help file, closed by Enter.
+void ExpectWhoops(Harness& h) {
+  h.check([&] {
+    EXPECT_EQ(h.text(7, 35, 43), " Whoops! ");
+    EXPECT_EQ(h.text(9, 15, 64), ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
+    EXPECT_EQ(h.text(12, 15, 64), ui::PadCentre("God of Help, is NOT amused.", 50));
+  });
+  h.send(keys::Enter);
+}
+
+// The help file in memory, in the root folder or where a test puts it.
 class HelpTest : public Harness {
  protected:
-  void SetUp() override {
-    prepare();
-    char tmpl[] = "/tmp/warbalon-help-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    (void)!getcwd(home_, sizeof home_);
-    (void)!chdir(dir_.c_str());
+  void SetUp() override { prepare(); }
+  void writeHelp(const std::string& bytes, const std::string& path = "/Warbalon.HLP") {
+    files.contents[path] = bytes;
   }
-  void TearDown() override {
-    (void)!chdir(home_);
-    (void)!system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  void writeHelp(const std::string& bytes, const std::string& name = "Warbalon.HLP") {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::vector<std::string> titles() {
-    tui::StringList l;
-    EXPECT_TRUE(help::LoadTopicTitles(ctx, l));
-    std::vector<std::string> v;
-    for (int i = 1; i <= l.count(); ++i) v.push_back(l.text(i));
-    return v;
-  }
-  void expectWhoops() {
-    check([&] {
-      EXPECT_EQ(text(7, 35, 43), " Whoops! ");
-      EXPECT_EQ(text(9, 15, 64), ui::PadCentre("The File, Warbalon.HLP is missing.", 50));
-      EXPECT_EQ(text(12, 15, 64), ui::PadCentre("God of Help, is NOT amused.", 50));
-    });
-    send(Enter);
-  }
-  std::string dir_;
-  char home_[4096];
+  std::vector<std::string> titles() { return Titles(ctx); }
+  void expectWhoops() { ExpectWhoops(*this); }
 };
 
 TEST_F(HelpTest, TitlesInFileOrderAndAnEmptyFile) {
@@ -67,19 +60,17 @@ TEST_F(HelpTest, TitlesInFileOrderAndAnEmptyFile) {
 }
 
 TEST_F(HelpTest, TheCurrentFolderFirstThenTheProgramsFolders) {
-  mkdir("bin", 0755);
-  mkdir("share", 0755);
-  writeHelp(HelpRecord("Installed", {}), "share/Warbalon.HLP");
-  ctx.helpFolders = {dir_ + "/bin", dir_ + "/share"};
+  writeHelp(HelpRecord("Installed", {}), "/usr/share/Warbalon.HLP");
+  ctx.helpFolders = {"/usr/bin", "/usr/share"};
   EXPECT_EQ(titles(), (std::vector<std::string>{"Installed"})) << "the first folder that has it";
-  writeHelp(HelpRecord("Beside the program", {}), "bin/Warbalon.HLP");
+  writeHelp(HelpRecord("Beside the program", {}), "/usr/bin/Warbalon.HLP");
   EXPECT_EQ(titles(), (std::vector<std::string>{"Beside the program"}));
   writeHelp(HelpRecord("My own", {}));
   EXPECT_EQ(titles(), (std::vector<std::string>{"My own"})) << "the user's own file wins";
   tui::StringList lines;
   EXPECT_TRUE(help::LoadTopicLines(ctx, 1, lines));
   // Nowhere at all: the program's own box, as before.
-  for (const char* f : {"Warbalon.HLP", "bin/Warbalon.HLP", "share/Warbalon.HLP"}) unlink(f);
+  files.contents.clear();
   expectWhoops();
   tui::StringList none;
   EXPECT_FALSE(help::LoadTopicTitles(ctx, none));
@@ -126,30 +117,9 @@ TEST_F(HelpTest, APartialRecordIsTheFatalError100) {
   EXPECT_THROW(help::LoadTopicLines(ctx, 2, l), ui::FatalError) << "a topic past the last record";
 }
 
-TEST_F(HelpTest, ReadOnlyAndOddNamesAndWhatIsNotAFile) {
-  writeHelp(HelpRecord("Mine", {}));
-  chmod("Warbalon.HLP", 0444);
-  EXPECT_EQ(titles(), std::vector<std::string>{"Mine"}) << "read-only is read like any other";
-  unlink("Warbalon.HLP");
-  writeHelp(HelpRecord("Upper", {}), "WARBALON.hlp");
-  EXPECT_EQ(titles(), std::vector<std::string>{"Upper"}) << "matched without regard to case";
-  unlink("WARBALON.hlp");
-  for (int kind = 0; kind < 3; ++kind) {
-    SCOPED_TRACE(kind == 0 ? "missing" : kind == 1 ? "a directory" : "a FIFO");
-    if (kind == 1) mkdir("Warbalon.HLP", 0755);
-    if (kind == 2) mkfifo("Warbalon.HLP", 0644);
-    expectWhoops();
-    tui::StringList l;
-    EXPECT_FALSE(help::LoadTopicTitles(ctx, l));
-    EXPECT_TRUE(term.scriptDone());
-    if (kind == 1) rmdir("Warbalon.HLP");
-    if (kind == 2) unlink("Warbalon.HLP");
-  }
-}
-
 TEST_F(HelpTest, AFileDeletedAfterTheTitlesIsMissingForTheTopic) {
   writeHelp(HelpRecord("Gone", {"soon"}));
-  check([&] { unlink("Warbalon.HLP"); });
+  check([&] { files.contents.clear(); });
   send(Enter).send(Enter);  // Display: the page cannot be read
   expectWhoops();
   send(F10);
@@ -303,6 +273,39 @@ TEST_F(HelpTest, F1InTheMenuAndTheMissingFile) {
   });
   send(End).send(Enter);
   app::RunMainMenu(ctx);
+}
+
+// What only a real folder can show: the file as the system opens it.
+class HelpOnDiskTest : public Harness {
+ protected:
+  HelpOnDiskTest() : Harness(RealFiles{}) {}
+  void SetUp() override { prepare(); }
+  void writeHelp(const std::string& bytes, const std::string& name = "Warbalon.HLP") {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::vector<std::string> titles() { return Titles(ctx); }
+  ScratchFolder folder_;
+};
+
+TEST_F(HelpOnDiskTest, ReadOnlyAndOddNamesAndWhatIsNotAFile) {
+  writeHelp(HelpRecord("Mine", {}));
+  chmod("Warbalon.HLP", 0444);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Mine"}) << "read-only is read like any other";
+  unlink("Warbalon.HLP");
+  writeHelp(HelpRecord("Upper", {}), "WARBALON.hlp");
+  EXPECT_EQ(titles(), std::vector<std::string>{"Upper"}) << "matched without regard to case";
+  unlink("WARBALON.hlp");
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "missing" : kind == 1 ? "a directory" : "a FIFO");
+    if (kind == 1) mkdir("Warbalon.HLP", 0755);
+    if (kind == 2) mkfifo("Warbalon.HLP", 0644);
+    ExpectWhoops(*this);
+    tui::StringList l;
+    EXPECT_FALSE(help::LoadTopicTitles(ctx, l));
+    EXPECT_TRUE(term.scriptDone());
+    if (kind == 1) rmdir("Warbalon.HLP");
+    if (kind == 2) unlink("Warbalon.HLP");
+  }
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ class MemoryRecords : public RecordFile {
 }  // namespace
 
 std::unique_ptr<RecordFile> FakeFiles::openRecords(const std::string& name) {
-  auto it = contents.find((cwd == "/" ? "/" : cwd + "/") + name);
+  // A name with a folder ("/usr/share/x") stands for itself.
+  std::string path = name.compare(0, 1, "/") == 0 ? name : (cwd == "/" ? "/" : cwd + "/") + name;
+  auto it = contents.find(path);
   if (it == contents.end()) return nullptr;
   return std::make_unique<MemoryRecords>(it->second);
 }
