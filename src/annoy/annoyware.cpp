@@ -5,13 +5,12 @@ namespace annoy {
 
 void ShowAnnoyWare(ui::Context& ctx) {
   ctx.ReseedFromClock();
-  ui::ShowMessage(ctx.console,
-                  {.title = " AnnoyWare!!! ",
-                   .width = 50,
-                   .lines = {"Looks like you were silly enough to have",
-                             "the Annoy option turned ON.  Silly you.",
-                             "Well, sit back and enjoy...this could get", "pretty annoying."},
-                   .closeIcon = false});
+  ui::ShowMessage(ctx, {.title = " AnnoyWare!!! ",
+                        .width = 50,
+                        .lines = {"Looks like you were silly enough to have",
+                                  "the Annoy option turned ON.  Silly you.",
+                                  "Well, sit back and enjoy...this could get", "pretty annoying."},
+                        .closeIcon = false});
   switch (ctx.RandomBelow(7) + 1) {
     case 1:
       AnnoyingFileList(ctx);

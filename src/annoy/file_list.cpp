@@ -7,7 +7,7 @@ namespace annoy {
 
 void AnnoyingFileList(ui::Context& ctx) {
   ui::ShowMessage(
-      ctx.console,
+      ctx,
       {.title = " Annoying File List ",
        .width = 40,
        .lines = {"As soon as you select OK, an annoying", "file list of the current directory will",

@@ -26,12 +26,11 @@ void FindTheMagicPope(ui::Context& ctx) {
     list.setTagging(false);
     list.run();  // whatever was picked, it was not the Magic Pope
   }
-  ui::ShowMessage(ctx.console,
-                  {.title = " Sorry ",
-                   .width = 40,
-                   .lines = {"Sorry, that's not the Magic Pope.", "Better luck next time.", "",
-                             "For more fun with popes, try VESTRY!",
-                             "from Quillorax.  It's the ultimate", "in papal software."}});
+  ui::ShowMessage(ctx, {.title = " Sorry ",
+                        .width = 40,
+                        .lines = {"Sorry, that's not the Magic Pope.", "Better luck next time.", "",
+                                  "For more fun with popes, try VESTRY!",
+                                  "from Quillorax.  It's the ultimate", "in papal software."}});
 }
 
 }  // namespace annoy

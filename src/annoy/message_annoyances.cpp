@@ -12,11 +12,11 @@ namespace {
 
 void ShowAnnoyingBox(ui::Context& ctx, const char* title, int width,
                      std::vector<std::string> lines) {
-  ui::ShowMessage(ctx.console, {.title = title,
-                                .width = width,
-                                .lines = std::move(lines),
-                                .colours = ui::colours::kAnnoy,
-                                .closeIcon = false});
+  ui::ShowMessage(ctx, {.title = title,
+                        .width = width,
+                        .lines = std::move(lines),
+                        .colours = ui::colours::kAnnoy,
+                        .closeIcon = false});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Choice {
 tui::FormCode Ask(ui::Context& ctx, std::initializer_list<const char*> lines,
                   std::initializer_list<Choice> buttons) {
   tui::PromptBox box(ctx.console, tui::kSingleFrame, " Super Long Delay ");
+  box.setLook(ctx.look);
   box.setColours(ui::colours::kAnnoy);
   box.setCloseIcon(false);
   box.addLine("");

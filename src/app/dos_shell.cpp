@@ -33,7 +33,7 @@ void ShellToDos(ui::Context& ctx, platform::ChildProcess& child, const std::stri
                                       "Error #" + std::to_string(code)};
     if (code == 2)
       lines.insert(lines.end(), {"COMMAND.COM must be present", "in the ROOT Directory."});
-    ui::ShowMessage(console, {.title = " DOS Error ", .width = 40, .lines = lines});
+    ui::ShowMessage(ctx, {.title = " DOS Error ", .width = 40, .lines = lines});
   }
 }
 

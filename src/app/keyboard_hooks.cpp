@@ -34,6 +34,7 @@ tui::FormCode TimeKeyHook(ui::Context& ctx, screen::Event& event) {
   if (event.code != screen::kAltT) return tui::FormCode::None;
   platform::TimeOfDay t = ctx.console.clock().timeOfDay();
   tui::MessageBox box(ctx.console, tui::kSingleFrame, " QuilloraxTime ");
+  box.setLook(ctx.look);
   const std::string indent(16, ' ');
   box.addLine("");
   box.addLine(ui::PadCentre(TimeText(t.hour, t.minute, t.second), 32));

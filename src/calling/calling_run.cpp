@@ -17,15 +17,14 @@ void Centred(tui::Window& w, int row, const std::string& text, uint8_t attr) {
 }
 
 void ShowNoBirds(ui::Context& ctx) {
-  ui::ShowMessage(ctx.console,
-                  {.title = " No Birds! ",
-                   .width = 52,
-                   .lines = {"You have not selected any birds or butterflies",
-                             "to call.  That's pretty silly, because Quillorax's",
-                             "Warbalon, version " WARBALON_VERSION " IS the world's best",
-                             "Avian Attraction Software.  You're kind of",
-                             "wasting all of this computing power by",
-                             "goofing around.  Please select some birds."}});
+  ui::ShowMessage(ctx, {.title = " No Birds! ",
+                        .width = 52,
+                        .lines = {"You have not selected any birds or butterflies",
+                                  "to call.  That's pretty silly, because Quillorax's",
+                                  "Warbalon, version " WARBALON_VERSION " IS the world's best",
+                                  "Avian Attraction Software.  You're kind of",
+                                  "wasting all of this computing power by",
+                                  "goofing around.  Please select some birds."}});
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool LoadTopicLines(ui::Context& ctx, uint8_t topic, tui::StringList& lines) {
 
 void ShowHelpFileMissing(ui::Context& ctx, const std::string& name) {
   ui::ShowMessage(
-      ctx.console,
+      ctx,
       {.title = " Whoops! ",
        .width = 50,
        .lines = {"The File, " + name + " is missing.", "This file, of course, is necessary to run",

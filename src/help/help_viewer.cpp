@@ -56,6 +56,7 @@ const PortraitWrite HelpPortrait[] = {
 
 void ShowHelpAbout(ui::Context& ctx) {
   tui::MessageBox box(ctx.console, tui::kSingleFrame, " About Hrodmar ");
+  box.setLook(ctx.look);
   box.setColours(ui::colours::kHelpAbout);
   for (const char* line : {"", "", "Hrodmar - The Deus Ex Machina", "Version 1.2", "",
                            "Quillorax's Bitchin' Help Utility", "(c) 1991-92 Quillorax Softworks",

@@ -98,6 +98,7 @@ FormCode IntegerField::key(Form& form, screen::Event& ev) {
 bool IntegerField::canLeave(Form& form) {
   if (valid()) return true;
   MessageBox box(form.console(), kDoubleFrame, " Invalid Input! ");
+  box.setLook(form.look());
   box.addLine("");
   box.addLine("  The number you entered is out of range. ");
   box.addLine("  Enter a number in the following range: ");

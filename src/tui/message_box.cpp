@@ -83,7 +83,7 @@ void MessageBox::layout(Window& window) {
 constexpr int kFirstButton = kFirstEndCode;  // the form's code for button 1; the next ones follow
 
 FormCode MessageBox::show() {
-  Form form(console_);
+  Form form(console_, *look_);
   Window& window = form.window();
   window.setFrame(frame_);
   window.setTitle(title_);

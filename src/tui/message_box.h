@@ -21,6 +21,8 @@ class MessageBox {
   void addLine(std::string line) { lines_.push_back(std::move(line)); }
   void setColours(WindowColours colours) { colours_ = colours; }
   void setCloseIcon(bool on) { closeIcon_ = on; }
+  // The form colours its buttons take (the toolkit's own unless set); kept by reference.
+  void setLook(const Look& look) { look_ = &look; }
 
   // Runs the box until the user closes it and returns the chosen code: Finished for OK, Escaped
   // for Esc or the close icon (in a prompt box, the chosen button's code, or Finished for F10).
@@ -44,6 +46,7 @@ class MessageBox {
   std::string title_;
   WindowColours colours_;
   bool closeIcon_ = true;
+  const Look* look_ = &DefaultLook();
   std::vector<std::string> lines_;
 };
 

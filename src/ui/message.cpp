@@ -5,8 +5,9 @@
 
 namespace ui {
 
-void ShowMessage(screen::Console& console, const Message& m) {
-  tui::MessageBox box(console, tui::kSingleFrame, m.title);
+void ShowMessage(Context& ctx, const Message& m) {
+  tui::MessageBox box(ctx.console, tui::kSingleFrame, m.title);
+  box.setLook(ctx.look);
   box.setColours(m.colours);
   box.setCloseIcon(m.closeIcon);
   box.addLine("");

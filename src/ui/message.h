@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/console.h"
 #include "tui/window.h"
+#include "ui/context.h"
 
 namespace ui {
 
@@ -19,6 +19,7 @@ struct Message {
   bool closeIcon = true;
 };
 
-void ShowMessage(screen::Console& console, const Message& message);
+// In the run's console, its buttons in the run's form colours.
+void ShowMessage(Context& ctx, const Message& message);
 
 }  // namespace ui

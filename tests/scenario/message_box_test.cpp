@@ -124,6 +124,20 @@ TEST_F(MessageBoxTest, ShownTwiceItIsTheSameBoxEachTime) {
   EXPECT_EQ(ch(30, 10), 176);
 }
 
+// The program's buttons keep the toolkit's green, but a box draws them in the form colours it
+// is handed, as every form does.
+TEST_F(MessageBoxTest, ItsButtonsTakeTheLookItIsGiven) {
+  tui::Look look;
+  look.form[tui::kFormButtons][tui::kFocused] = 0x4e;
+  tui::MessageBox box(console, 1, " Again ");
+  box.setLook(look);
+  box.addLine("twice");
+  // "  ~O~K  " from column 35, focused: the look's text, and its hotkey shade as it was.
+  check([&] { EXPECT_EQ(attrRow(12, 35, 38), "4E 4E 2E 4E"); });
+  send(Enter);
+  box.show();
+}
+
 TEST_F(MessageBoxTest, CtrlF5MovesItWithItsContents) {
   tui::MessageBox box(console, 1, " Move ");
   box.addLine("line one");
