@@ -35,9 +35,10 @@ enum class WaitResult { Input, Resize, Timeout, Hangup };
 class CellDisplay {
  public:
   virtual ~CellDisplay() = default;
-  // cells holds cols * rows pairs; the cursor is at cursorCol, cursorRow (1-based), or hidden
-  // when cursorCol is 0.
-  virtual void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) = 0;
+  // cells holds cols * rows pairs; the cursor is at cursorCol, cursorRow (1-based; 0 when the
+  // screen has no focus), drawn only when visible. Hidden, it still marks the focus.
+  virtual void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow,
+                    bool visible) = 0;
 };
 
 class Terminal {

@@ -13,8 +13,9 @@ EM_JS(int, warbalon_read, (char* buf, int len), {
   HEAPU8.set(bytes, buf);
   return bytes.length;
 });
-EM_JS(void, warbalon_show, (const unsigned char* cells, int count, int col, int row),
-      { Module["warbalonHost"]["show"](HEAPU8.subarray(cells, cells + count), col, row); });
+EM_JS(void, warbalon_show, (const unsigned char* cells, int count, int col, int row, int visible), {
+  Module["warbalonHost"]["show"](HEAPU8.subarray(cells, cells + count), col, row, !!visible);
+});
 EM_JS(void, warbalon_busy, (int busy), { Module["warbalonHost"]["busy"](busy); });
 EM_JS(void, warbalon_announce, (const char* words, int len),
       { Module["warbalonHost"]["announce"](UTF8ToString(words, len)); });
@@ -34,8 +35,9 @@ WaitResult WebTerminal::wait(bool wantInput, int64_t timeoutUs) {
 
 ssize_t WebTerminal::read(char* buf, size_t len) { return warbalon_read(buf, int(len)); }
 
-void WebTerminal::show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) {
-  warbalon_show(cells, cols * rows * 2, cursorCol, cursorRow);
+void WebTerminal::show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow,
+                       bool visible) {
+  warbalon_show(cells, cols * rows * 2, cursorCol, cursorRow, visible ? 1 : 0);
 }
 
 void WebTerminal::announce(std::string_view words) {

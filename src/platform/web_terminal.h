@@ -21,7 +21,8 @@ class WebTerminal : public Terminal, public CellDisplay {
   // Nothing is written as bytes: the page shows cells.
   void write(std::string_view) override {}
   CellDisplay* cellDisplay() override { return this; }
-  void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) override;
+  void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow,
+            bool visible) override;
   void announce(std::string_view words) override;
   void setBusy(bool busy) override;
 };

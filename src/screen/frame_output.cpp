@@ -24,12 +24,11 @@ void FrameOutput::showCells(platform::CellDisplay& display, const TextScreen& sc
       v[1] = c.attr;
     }
   }
-  bool cursor = screen.cursorVisible();
+  Cursor cursor{screen.cursorCol(), screen.cursorRow(), screen.cursorVisible()};
   if (!changed && cursor == cursorShown_) return;
   cellsValid_ = true;
   cursorShown_ = cursor;
-  // The program keeps its cursor hidden; shown, it stands where the screen was left, home.
-  display.show(video_.data(), kScreenCols, kScreenRows, cursor ? 1 : 0, cursor ? 1 : 0);
+  display.show(video_.data(), kScreenCols, kScreenRows, cursor.col, cursor.row, cursor.visible);
   cellCounters_ = {0, changed};
   cellTotal_.cells += changed;
 }

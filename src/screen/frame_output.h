@@ -42,7 +42,12 @@ class FrameOutput {
   // What a cell display was last given, as video memory.
   std::vector<uint8_t> video_;
   bool cellsValid_ = false;
-  bool cursorShown_ = false;
+  struct Cursor {
+    int col = 0, row = 0;
+    bool visible = false;
+    bool operator==(const Cursor&) const = default;
+  };
+  Cursor cursorShown_;
   Renderer::Counters cellCounters_, cellTotal_;
 };
 

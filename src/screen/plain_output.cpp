@@ -110,7 +110,8 @@ void PlainOutput::ensurePage() {
 
 void PlainOutput::show(platform::CellDisplay& display) {
   ensurePage();
-  display.show(page_.data(), kScreenCols, kScreenRows, cursor_ ? col_ : 0, cursor_ ? row_ : 0);
+  display.show(page_.data(), kScreenCols, kScreenRows, cursor_ ? col_ : 0, cursor_ ? row_ : 0,
+               cursor_);
 }
 
 }  // namespace screen

@@ -205,6 +205,8 @@ std::string Renderer::compose(const TextScreen& screen, platform::TermSize size)
       if (curCol_ > size.cols || c.ch < 32 || c.ch == 127) curCol_ = curRow_ = 0;
     }
   }
+  // The cursor ends on the focus: one move at most, none when it is there already.
+  if (screen.cursorCol()) moveTo(out, offC + screen.cursorCol(), offR + screen.cursorRow());
   return out;
 }
 

@@ -57,6 +57,15 @@ class TextScreen {
 
   bool cursorVisible() const { return cursorVisible_; }
   void showCursor(bool on) { cursorVisible_ = on; }
+  // Where the cursor stands after each frame, shown or hidden: on the focus, for screen readers
+  // and braille displays that follow it. Column 0: wherever the last write left it.
+  void placeCursor(int col, int row) {
+    bool on = col >= 1 && col <= kScreenCols && row >= 1 && row <= kScreenRows;
+    cursorCol_ = on ? col : 0;
+    cursorRow_ = on ? row : 0;
+  }
+  int cursorCol() const { return cursorCol_; }
+  int cursorRow() const { return cursorRow_; }
 
   // The text of a row (characters only), for tests and diagnostics.
   std::string rowText(int row, int col1 = 1, int col2 = kScreenCols) const;
@@ -65,6 +74,7 @@ class TextScreen {
   static int index(int col, int row) { return (row - 1) * kScreenCols + (col - 1); }
   std::array<Cell, kScreenCols * kScreenRows> cells_{};
   bool cursorVisible_ = false;
+  int cursorCol_ = 0, cursorRow_ = 0;
 };
 
 }  // namespace screen

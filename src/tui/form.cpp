@@ -9,6 +9,16 @@ FormCode PushButton::key(Form&, screen::Event& ev) {
   return ev.code == screen::kEnter ? button_.code : FormCode::None;
 }
 
+// The first letter of its label.
+Spot PushButton::spot(const Window& w) const {
+  std::string shown = button_.shown();
+  size_t lead = shown.find_first_not_of(' ');
+  int col = button_.col + (lead == std::string::npos ? 0 : int(lead));
+  return {w.left() + col - 1, w.top() + button_.row - 1};
+}
+
+std::string PushButton::spoken() const { return LabelSpoken(button_.text) + " button"; }
+
 FormCode PushButton::hotKey(uint16_t key) const {
   return letterChooses_ && IsHotkey(button_.hotkey(), key) ? button_.code : FormCode::None;
 }
@@ -76,6 +86,8 @@ FormCode Form::run() {
   start();
   redraw();
   showHelp(focused(), true);
+  spokenItem_ = -1;
+  speakFocus();
   ended_ = FormCode::None;
   runModal();
   return ended_;
@@ -117,7 +129,24 @@ Verdict Form::follow(FormCode code) {
   return Verdict::carryOn();
 }
 
+Spot Form::focus() { return focused() && window_.isOpen() ? focused()->spot(window_) : Spot{}; }
+
+void Form::speakFocus() {
+  if (!focused()) return;
+  std::string words = focused()->spoken();
+  if (focus_ == spokenItem_ && words == spoken_) return;
+  spokenItem_ = focus_;
+  spoken_ = words;
+  if (!words.empty()) console_.announce(words);
+}
+
 Verdict Form::onEvent(const screen::Event& event) {
+  Verdict v = handle(event);
+  if (!v.isDone) speakFocus();
+  return v;
+}
+
+Verdict Form::handle(const screen::Event& event) {
   screen::Event ev = event;
   if (keyHook_) {
     FormCode a = keyHook_(ev, focused());

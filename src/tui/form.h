@@ -22,6 +22,10 @@ class Form;
 class FormItem {
  public:
   virtual ~FormItem() = default;
+  // Where the cursor stands while the item has the focus (a screen cell), and what a screen
+  // reader hears of it then: its label and its value.
+  virtual Spot spot(const Window&) const { return {}; }
+  virtual std::string spoken() const { return {}; }
   virtual bool focusable() const { return true; }
   virtual void draw(Window& w, const Look& look, bool focused) = 0;
   // A key for the focused item.
@@ -59,6 +63,8 @@ class PushButton : public FormItem {
   bool hit(const Window& w, int col, int row) const override { return button_.hit(w, col, row); }
   FormCode click(Form&, const screen::Event&) override { return button_.code; }
   FormCode hotKey(uint16_t key) const override;
+  Spot spot(const Window& w) const override;
+  std::string spoken() const override;
 
  private:
   Button button_;
@@ -112,8 +118,12 @@ class Form : public WindowView {
 
   Verdict onEvent(const screen::Event& ev) override;
   Verdict onClosed() override;
+  Spot focus() override;
 
  private:
+  Verdict handle(const screen::Event& ev);
+  // A screen reader hears the focused item when it or what it says changes.
+  void speakFocus();
   FormCode controlKey(uint16_t key) const;
   // Carries out what an item asked: moves the focus, redraws, or ends the form.
   Verdict follow(FormCode code);
@@ -131,6 +141,8 @@ class Form : public WindowView {
   ControlKeys controlKeys_ = ControlKeys::All;
   FormCode closedCode_ = FormCode::None;
   int focus_ = -1;
+  int spokenItem_ = -1;
+  std::string spoken_;
   FormCode ended_ = FormCode::None;
 };
 

@@ -6,6 +6,16 @@
 
 namespace tui {
 
+std::string LabelSpoken(std::string_view label) {
+  std::string out;
+  for (char c : LabelShown(label)) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 std::string LabelShown(std::string_view label) {
   std::string s;
   for (char c : label)

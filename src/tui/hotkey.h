@@ -12,6 +12,9 @@ class Window;
 
 // The label as shown, without the tildes.
 std::string LabelShown(std::string_view label);
+// The label as a screen reader should say it: without the tildes, the blanks around it and
+// runs of blanks inside.
+std::string LabelSpoken(std::string_view label);
 // The hotkey letter, or 0 for none.
 char LabelHotkey(std::string_view label);
 // Whether a keystroke is a hotkey letter, in either case.

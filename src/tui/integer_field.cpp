@@ -1,5 +1,9 @@
 #include "tui/integer_field.h"
 
+#include <algorithm>
+#include <string>
+
+#include "tui/hotkey.h"
 #include "tui/look.h"
 #include "tui/message_box.h"
 
@@ -27,6 +31,18 @@ void IntegerField::draw(Window& w, const Look& look, bool focused) {
   std::string shown = text_;
   shown.resize(size_t(width_), char(250));
   w.write(col_, row_, shown, look.form[kFormFields][focused ? kFieldFocused : kFieldUnfocused]);
+}
+
+// The edit position: where the next key goes.
+Spot IntegerField::spot(const Window& w) const {
+  int at = std::min(fresh_ ? 0 : cursor_, width_ - 1);
+  return {w.left() + col_ - 1 + at, w.top() + row_ - 1};
+}
+
+std::string IntegerField::spoken() const {
+  std::string label = LabelSpoken(label_);
+  if (!label.empty() && label.back() == ':') label.pop_back();
+  return label.empty() ? text_ : label + ": " + text_;
 }
 
 void IntegerField::enter() {

@@ -26,6 +26,8 @@ class IntegerField : public FormItem {
   FormCode click(Form&, const screen::Event&) override { return FormCode::None; }
   bool canLeave(Form& form) override;
   void enter() override;
+  Spot spot(const Window& w) const override;
+  std::string spoken() const override;
 
  private:
   bool valid() const;

@@ -43,11 +43,21 @@ void ListField::draw(Window& w, const Look& look, bool focused) {
   for (int r = 0; r < visible(); ++r) w.write(right - 1, row_ + 2 + r, " ", g[kUnfocused]);
   placeBar(w);
   if (focused && barInUse()) bar_.draw(w.screen(), cur_, list_.count() - 1, g[kUnfocused]);
-  // A screen reader hears the entry under the bar when it changes.
-  if (focused && cur_ < list_.count() && list_.text(cur_ + 1) != spoken_) {
-    spoken_ = list_.text(cur_ + 1);
-    w.console().announce(LabelShown(spoken_));
+}
+
+// The first letter of the highlighted entry.
+Spot ListField::spot(const Window& w) const {
+  int col = col_ + 1, row = row_ + 2 + (cur_ - first_);
+  if (cur_ < list_.count()) {
+    std::string shown = LabelShown(list_.text(cur_ + 1));
+    size_t lead = shown.find_first_not_of(' ');
+    if (lead != std::string::npos && int(lead) < width_ - 3) col += int(lead);
   }
+  return {w.left() + col - 1, w.top() + row - 1};
+}
+
+std::string ListField::spoken() const {
+  return cur_ < list_.count() ? LabelSpoken(list_.text(cur_ + 1)) : LabelSpoken(title_);
 }
 
 void ListField::placeBar(const Window& w) {

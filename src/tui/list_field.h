@@ -20,6 +20,8 @@ class ListField : public FormItem {
   FormCode key(Form& form, screen::Event& ev) override;
   bool hit(const Window& w, int col, int row) const override;
   FormCode click(Form& form, const screen::Event& ev) override;
+  Spot spot(const Window& w) const override;
+  std::string spoken() const override;
 
  private:
   int visible() const { return height_ - 3; }
@@ -34,7 +36,6 @@ class ListField : public FormItem {
   std::string title_;
   StringList& list_;
   int32_t first_ = 0, cur_ = 0;
-  std::string spoken_;
   ScrollBar bar_;
 };
 

@@ -23,6 +23,8 @@ Verdict Offer(View& view, const screen::Event& ev) {
 
 uint16_t RunModal(screen::Console& console, View& view) {
   for (;;) {
+    Spot at = view.focus();
+    if (at.col) console.screen().placeCursor(at.col, at.row);
     Verdict v = Offer(view, console.nextEvent());
     if (v.isDone) return v.result;
   }

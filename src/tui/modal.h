@@ -27,6 +27,12 @@ struct Verdict {
   bool operator==(const Verdict&) const = default;
 };
 
+// A screen cell (1-based); column 0 for none.
+struct Spot {
+  int col = 0, row = 0;
+  bool operator==(const Spot&) const = default;
+};
+
 class View {
  public:
   virtual ~View() = default;
@@ -38,6 +44,9 @@ class View {
   virtual Verdict onClosed() { return Verdict::done(screen::kWindowClosed); }
   // The user resized or zoomed the window: the view draws its contents again.
   virtual void onResized() {}
+  // Where the focus is: the runner leaves the (hidden) cursor there before each wait, for
+  // screen readers and braille displays that follow it. None: where its window put it.
+  virtual Spot focus() { return {}; }
 };
 
 // Offers one event to the view as the runner does: to its window's frame first, then to the

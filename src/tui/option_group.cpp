@@ -1,5 +1,8 @@
 #include "tui/option_group.h"
 
+#include <string>
+
+#include "tui/hotkey.h"
 #include "tui/look.h"
 
 namespace tui {
@@ -21,6 +24,20 @@ void OptionGroup::draw(Window& w, const Look& look, bool focused) {
     bool lit = focused && i == bar_;
     w.write(col1_ + 1, top + 1 + i, text, look.form[kFormChoices][lit ? kFocused : kUnfocused]);
   }
+}
+
+// The mark of the choice under the bar (the chosen one, until the bar moves).
+Spot OptionGroup::spot(const Window& w) const {
+  if (choices_.empty()) return {w.left() + col1_ - 1, w.top() + row1_ - 1};
+  return {w.left() + col1_ + 1, w.top() + row1_ + 1 + bar_};
+}
+
+std::string OptionGroup::spoken() const {
+  std::string title = LabelSpoken(title_);
+  if (choices_.empty()) return title;
+  std::string words = title + ": " + LabelSpoken(choices_[size_t(bar_)]);
+  if (bar_ != selected_) words += ", not chosen";
+  return words + ", " + std::to_string(bar_ + 1) + " of " + std::to_string(choices_.size());
 }
 
 FormCode OptionGroup::key(Form& form, screen::Event& ev) {

@@ -22,6 +22,8 @@ class OptionGroup : public FormItem {
   bool hit(const Window& w, int col, int row) const override;
   FormCode click(Form& form, const screen::Event& ev) override;
   void enter() override { bar_ = selected_; }
+  Spot spot(const Window& w) const override;
+  std::string spoken() const override;
 
  private:
   int col1_, row1_, col2_, row2_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tui/hotkey.h"
 #include "tui/look.h"
 
 namespace tui {
@@ -31,6 +32,26 @@ std::string PickList::cellText(int32_t i) const {
 }
 
 uint8_t PickList::cellAttr(int32_t, bool lit) const { return lit ? bar_ : normal_; }
+
+std::string PickList::spokenText(int32_t i) const {
+  if (!list_) return LabelSpoken(cellText(i));
+  std::string words = LabelSpoken(list_->text(i + 1));
+  if (tagging_ && list_->flag(i + 1, StringList::kTagFlag)) words += ", tagged";
+  return words;
+}
+
+// The first letter of the entry under the bar.
+Spot PickList::focus() {
+  if (cur_ >= count() || !window_.isOpen()) return {};
+  Layout l = layout();
+  int32_t at = cur_ - first_;
+  int col = 1 + int(at / l.rows) * l.fullWidth, row = 1 + int(at % l.rows);
+  std::string cell = cellText(cur_);
+  size_t lead = cell.find_first_not_of(" \xfb");
+  int c = col + (lead == std::string::npos ? 0 : int(lead));
+  if (c > window_.width()) c = col;
+  return {window_.left() + c - 1, window_.top() + row - 1};
+}
 
 void PickList::reset() {
   first_ = cur_ = 0;
@@ -79,7 +100,7 @@ void PickList::draw() {
                 false, false);
   drawScrollBars();
   drawExtras();
-  if (cur_ < count()) speak(cellText(cur_));
+  if (cur_ < count()) speak(spokenText(cur_));
 }
 
 // A screen reader hears the entry under the bar when it changes (a move, a tag).

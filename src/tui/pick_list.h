@@ -48,6 +48,8 @@ class PickList : public WindowView {
   // What a cell shows of entry i (from 0), before it is cut or padded to the cell.
   virtual std::string cellText(int32_t i) const;
   virtual uint8_t cellAttr(int32_t i, bool lit) const;
+  // What a screen reader hears of entry i: its text, and whether it is tagged.
+  virtual std::string spokenText(int32_t i) const;
   // Interior rows below the entries kept for the subclass's own use.
   virtual int reservedRows() const { return 0; }
   // Called after every redraw of the entries.
@@ -76,6 +78,7 @@ class PickList : public WindowView {
   void moveToColumn(int32_t column);
   Verdict onEvent(const screen::Event& ev) override;
   Verdict onClosed() override { return end(PickEnd::Closed); }
+  Spot focus() override;
   Verdict end(PickEnd how);
   void onResized() override;
   int32_t entryAt(int col, int row, bool& inPartial) const;

@@ -44,6 +44,15 @@ void PopupMenu::speak() {
   console_.announce(l.description);
 }
 
+// The first letter of the highlighted line.
+Spot PopupMenu::focus() {
+  if (!window_.isOpen() || current_ < 1) return {};
+  const std::string& text = lines_[size_t(current_ - 1)].text;
+  size_t lead = text.find_first_not_of(' ');
+  int col = 3 + (lead == std::string::npos ? 0 : int(lead));
+  return {window_.left() + std::min(col, window_.width()) - 1, window_.top() + current_ - 1};
+}
+
 void PopupMenu::drawLine(int n, bool lit) {
   const Line& l = lines_[size_t(n - 1)];
   const Look& look = look_;

@@ -63,6 +63,7 @@ class PopupMenu : public WindowView {
   Verdict choose(int n);
   Verdict onEvent(const screen::Event& ev) override;
   Verdict onClosed() override;
+  Spot focus() override;
 
   const Look& look_;
   std::vector<Line> lines_;

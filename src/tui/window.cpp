@@ -28,10 +28,17 @@ void Window::setCorners(int x1, int y1, int x2, int y2) {
   y2_ = y2;
 }
 
-void Window::open() {
-  if (open_) return;
+void Window::opening() {
   under_ = screen().save(x1_, y1_, x2_, y2_);
   open_ = true;
+  cursorCol_ = screen().cursorCol();
+  cursorRow_ = screen().cursorRow();
+  textCol_ = textRow_ = 0;
+}
+
+void Window::open() {
+  if (open_) return;
+  opening();
   screen().fillRect(x1_, y1_, x2_, y2_, ' ', colours_.body);
   drawFrame();
   console_.announce(title_);
@@ -39,8 +46,7 @@ void Window::open() {
 
 void Window::openExploding() {
   if (open_) return;
-  under_ = screen().save(x1_, y1_, x2_, y2_);
-  open_ = true;
+  opening();
   int w = x2_ - x1_ + 1, h = y2_ - y1_ + 1;
   int steps = std::max(w, h) / 2;
   int cx = x1_ + w / 2, cy = y1_ + h / 2;
@@ -60,6 +66,17 @@ void Window::close() {
   screen().restore(under_);
   under_ = {};
   open_ = false;
+  screen().placeCursor(cursorCol_, cursorRow_);
+}
+
+void Window::noteText(int col, int row, std::string_view text) {
+  size_t lead = text.find_first_not_of(' ');
+  if (lead == std::string_view::npos) return;
+  int c = std::max(1, col + int(lead));
+  if (c > width() || (textRow_ && (row > textRow_ || (row == textRow_ && c >= textCol_)))) return;
+  textCol_ = c;
+  textRow_ = row;
+  screen().placeCursor(left() + c - 1, top() + row - 1);
 }
 
 // A rectangle's frame, single (1) or double (2), in screen cells.
@@ -104,6 +121,7 @@ void Window::drawFrame() {
 
 void Window::write(int col, int row, std::string_view text, uint8_t attr) {
   if (row < 1 || row > height()) return;
+  noteText(col, row, text);
   for (size_t i = 0; i < text.size(); ++i) {
     int c = col + int(i);
     if (c >= 1 && c <= width())
@@ -113,6 +131,7 @@ void Window::write(int col, int row, std::string_view text, uint8_t attr) {
 
 void Window::writeChars(int col, int row, std::string_view text) {
   if (row < 1 || row > height()) return;
+  noteText(col, row, text);
   for (size_t i = 0; i < text.size(); ++i) {
     int c = col + int(i);
     if (c >= 1 && c <= width()) screen().putChar(left() + c - 1, top() + row - 1, uint8_t(text[i]));

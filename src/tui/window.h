@@ -115,6 +115,10 @@ class Window {
 
  private:
   enum class Mode { None, MoveKeys, ResizeKeys, DragMove, DragResize };
+  // Text written at an interior place: the cursor goes to the first character of the
+  // window's first text line, for a window with nothing to focus.
+  void noteText(int col, int row, std::string_view text);
+  void opening();
   // An event while a mode is under way.
   WindowAction inMode(const screen::Event& ev);
   void zoom();
@@ -128,6 +132,8 @@ class Window {
   bool movable_ = false;
   bool resizable_ = false;
   bool open_ = false;
+  int textCol_ = 0, textRow_ = 0;      // interior place of the first text, 0: none yet
+  int cursorCol_ = 0, cursorRow_ = 0;  // the screen's cursor before the window opened
   bool zoomed_ = false;
   int unzoomed_[4] = {0, 0, 0, 0};
   screen::CellBlock under_;

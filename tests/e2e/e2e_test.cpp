@@ -62,6 +62,64 @@ TEST(EndToEnd, StartUpScreenColoursAndAMenuMove) {
   EXPECT_EQ(s.cell(8, 7).fg, 63);
 }
 
+// Screen readers and braille displays follow the terminal's cursor: hidden, it stands on the
+// focus after every frame, on the letter a reader should start from.
+TEST(EndToEnd, TheHiddenCursorStandsOnTheFocus) {
+  PtyScreen s;
+  s.start(kBinary, {});
+  struct Step {
+    const char* what;
+    std::string keys;
+    int row;  // a row that holds waitText once the keys are answered
+    std::string waitText;
+    int col, cursorRow;  // where the cursor then stands
+    char32_t ch;         // and the character there
+  };
+  const Step steps[] = {
+      {"the title window: its first text", "", 6, "Warbalon", 37, 6, U'W'},
+      {"the main menu's highlighted line", "\r", 5, "Main Menu", 8, 7, U'C'},
+      {"a menu move", "\x1b[B", 25, "Select Birds to call.", 8, 9, U'S'},
+      {"the pick list's entry under the bar", "\r", 6, "Select Birds/", 14, 7, U'B'},
+      {"after a tag the bar's next entry", "\x1b[B ", 9, "Common Moth", 14, 9, U'C'},
+      {"back in the menu", "\x1b[21~", 25, "Select Birds to call.", 8, 9, U'S'},
+      {"the options' entry field, where the next digit goes", "\x1b[A\r", 7, "Call Duration", 44, 7,
+       U'1'},
+      {"after a digit typed", "2", 7, "Call Duration", 45, 7, 0x00b7},
+      {"an option group's chosen mark", "0\t", 13, "On", 24, 13, 0x2219},
+      {"the second group", "\t", 13, "On", 38, 13, 0x2219},
+      {"a button's first letter", "\t", 17, "OK", 33, 17, U'O'},
+      {"the next button", "\t", 17, "Cancel", 43, 17, U'C'},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    if (!st.keys.empty()) s.send(st.keys);
+    ASSERT_TRUE(s.waitForText(st.row, st.waitText));
+    ASSERT_TRUE(s.waitFor([&] { return s.cursor() == std::make_pair(st.col, st.cursorRow); }))
+        << "the cursor is at " << s.cursor().first << ", " << s.cursor().second;
+    EXPECT_EQ(s.cell(st.col, st.cursorRow).ch, st.ch);
+    EXPECT_FALSE(s.cursorVisible);
+  }
+  // A message box: its button (3 seconds is out of range).
+  s.send("\t3\t");
+  ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "Invalid Input!"); }));
+  ASSERT_TRUE(s.waitFor([&] {
+    auto [col, row] = s.cursor();
+    return s.cell(col, row).ch == U'O' && s.row(row).find("OK") != std::string::npos;
+  })) << "the cursor is at "
+      << s.cursor().first << ", " << s.cursor().second;
+  // The help dialog, from the menu: the topic list's highlighted entry.
+  s.send("\r");
+  ASSERT_TRUE(s.waitFor([&] { return !ScreenHas(s, "Invalid Input!"); }));
+  s.send("\x1b");
+  ASSERT_TRUE(s.waitFor([&] { return !ScreenHas(s, "Set Options"); }));
+  s.send("\x1bOP");
+  ASSERT_TRUE(s.waitFor([&] { return ScreenHas(s, "HELP"); }));
+  ASSERT_TRUE(s.waitFor([&] { return s.cursor() == std::make_pair(41, 8); }))
+      << "the cursor is at " << s.cursor().first << ", " << s.cursor().second;
+  EXPECT_NE(s.cell(41, 8).ch, U' ');
+  EXPECT_NE(s.cell(41, 8).fg, s.cell(41, 9).fg) << "on the highlighted topic";
+}
+
 TEST(EndToEnd, TaggingInThePickListWithKeysAndMouse) {
   PtyScreen s;
   s.start(kBinary, {});

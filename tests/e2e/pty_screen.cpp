@@ -350,6 +350,12 @@ std::string PtyScreen::row(int r) const {
   return out;
 }
 
+std::pair<int, int> PtyScreen::cursor() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
 ScreenCell PtyScreen::cell(int col, int r) const {
   VTermScreenCell vc;
   VTermPos pos{r - 1, col - 1};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen_picture.h"
@@ -67,6 +68,8 @@ class PtyScreen {
 
   std::string row(int row) const;  // 1-based, UTF-8
   ScreenCell cell(int col, int row) const;
+  // Where the emulator's cursor stands (1-based), shown or not.
+  std::pair<int, int> cursor() const;
   // Every row, numbered, between bars: what a failure shows.
   std::string screenText() const;
   // The first 80 x 25 cells as the PC screen that drew them, from the 256-colour palette.

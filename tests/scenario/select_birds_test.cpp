@@ -142,8 +142,9 @@ TEST_F(SelectBirdsTest, TheEntryUnderTheBarIsAnnouncedForAScreenReader) {
   EXPECT_NE(heard.find("Select Birds/Butterflies - Hit F10 When Done"), std::string::npos) << heard;
   EXPECT_NE(heard.find("Bluejay|"), std::string::npos) << heard;
   EXPECT_NE(heard.find("|Chicken Hawk|Common Moth|"), std::string::npos) << heard;
-  EXPECT_NE(heard.find("|\u221a Chicken Hawk|"), std::string::npos)
-      << "the tag is heard: " << heard;
+  EXPECT_NE(heard.find("|Chicken Hawk, tagged|"), std::string::npos)
+      << "the tag is heard in words: " << heard;
+  EXPECT_EQ(heard.find("\u221a"), std::string::npos) << "never the check mark: " << heard;
 }
 
 // The wheel moves the bar as the arrows do.

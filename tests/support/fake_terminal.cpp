@@ -100,11 +100,12 @@ WaitResult FakeTerminal::runStep(bool wantInput, int64_t timeoutUs) {
   return script_.empty() ? WaitResult::Hangup : WaitResult::Timeout;
 }
 
-void FakeTerminal::show(const uint8_t* cells, int cols, int rows, int col, int row) {
+void FakeTerminal::show(const uint8_t* cells, int cols, int rows, int col, int row, bool visible) {
   shown.assign(cells, cells + size_t(cols * rows * 2));
   ++framesShown;
   cursorCol = col;
   cursorRow = row;
+  cursorVisible = visible;
 }
 
 ssize_t FakeTerminal::read(char* buf, size_t len) {

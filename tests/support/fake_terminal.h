@@ -60,7 +60,8 @@ class FakeTerminal : public Terminal, public CellDisplay {
 
   void showCells(bool on) { cells_ = on; }
   CellDisplay* cellDisplay() override { return cells_ ? this : nullptr; }
-  void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow) override;
+  void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow,
+            bool visible) override;
   void announce(std::string_view words) override { announced.emplace_back(words); }
   void setBusy(bool on) override { busy = on; }
   bool busy = false;
@@ -74,6 +75,7 @@ class FakeTerminal : public Terminal, public CellDisplay {
   std::vector<uint8_t> shown;
   int framesShown = 0;
   int cursorCol = 0, cursorRow = 0;
+  bool cursorVisible = false;
   std::vector<std::string> announced;
 
  private:

@@ -30,6 +30,25 @@ TEST(Renderer, AOneLineChangeStaysSmall) {
   EXPECT_EQ(Frame(r, s), "\x1b[1;1H\x1b[38;5;207;48;5;19ma\x1b[2Cb");
 }
 
+// The hidden cursor ends each frame on the focus: one move at most, none when it is there.
+TEST(Renderer, TheCursorEndsOnTheFocus) {
+  screen::TextScreen s;
+  s.fill(176, 29);
+  screen::Renderer r({ColourMode::Xterm256, true});
+  s.placeCursor(8, 7);
+  EXPECT_TRUE(Frame(r, s).ends_with("\x1b[7;8H"));
+  EXPECT_EQ(Frame(r, s), "") << "already there";
+  s.placeCursor(8, 9);
+  EXPECT_EQ(Frame(r, s), "\x1b[9;8H") << "a move alone";
+  s.put(8, 9, 'S', 112);
+  EXPECT_EQ(Frame(r, s), "\x1b[38;5;16;48;5;248mS\x1b[9;8H") << "written from there, then back";
+  s.put(20, 9, 'x', 112);
+  EXPECT_EQ(Frame(r, s), "\x1b[12Cx\x1b[9;8H") << "a skip forward from the focus";
+  s.placeCursor(0, 0);
+  s.put(30, 9, 'y', 112);
+  EXPECT_EQ(Frame(r, s), "\x1b[22Cy") << "no focus: the cursor stays where the write left it";
+}
+
 TEST(Renderer, ColourModes) {
   struct Case {
     ColourMode mode;

@@ -197,12 +197,15 @@ function start() {
   restartButton.addEventListener('click', restart);
 
   // ---- The program's side.
+  let focus = { col: 0, row: 0 };
   const host = {
     // Resolves with the program's answer for input, or for the time up (no resizes here).
     wait: (wantInput, timeoutMs) => input.wait(wantInput, timeoutMs),
     take: (len) => input.take(len),
-    show(video, col, row) {
-      text.show(video, col, row);
+    // The frame, and where its focus is: the cursor, drawn only when visible.
+    show(video, col, row, visible) {
+      focus = { col, row };
+      text.show(video, visible ? col : 0, row);
       redraw(false);
       if (!shownOnce) {
         shownOnce = true;
@@ -231,6 +234,8 @@ function start() {
     audio,
     rows: () => text.rows(TABLES.codePage),
     attr: (col, row) => text.attr(col, row),
+    // The cell of the focus (the hidden cursor's), 1-based; column 0 for none.
+    cursor: () => ({ ...focus }),
   };
 
   // ---- Loading: everything was asked for at once by the page's preloads; the program's
