@@ -48,6 +48,11 @@ void ShowTitleWindow(ui::Context& ctx) {
   w.write(15, 8, kBoardName, ui::colours::kTitleBoard);
   w.write(16, 9, "Home of Quillorax", ui::colours::kTitleBoard);
   w.write(18, 10, kBoardPhone, ui::colours::kTitleBoard);
+  // The emblem is a picture: a screen reader hears the words and how to go on.
+  for (const char* words :
+       {"Warbalon", "The Bird and Butterfly Caller", "Version " WARBALON_VERSION, kCopyright,
+        kBoardName, "Home of Quillorax", kBoardPhone, "Press Enter to begin"})
+    ctx.console.announce(words);
   TitleView view(w);
   tui::RunModal(ctx.console, view);
 }

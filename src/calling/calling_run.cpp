@@ -68,6 +68,12 @@ void CallBirds(ui::Context& ctx) {
               ui::colours::kCallingWarningText);
       Centred(w, 8, "to both yourself and our environment.", ui::colours::kCallingWarningText);
       Centred(w, 9, "Continue at your own risk.", ui::colours::kCallingWarningText);
+      ctx.console.announce("Now Calling the " + ctx.SelectedBirds.text(i) + ", " +
+                           std::to_string(i) + " out of " + std::to_string(n));
+      if (i == 1)
+        ctx.console.announce(
+            "WARNING!!!! Running this program too long can be dangerous to both yourself and our "
+            "environment. Continue at your own risk.");
       ctx.ReseedFromClock();
       for (int t = 0; t < ctx.settings.callDuration; ++t) {
         uint16_t frequency = ctx.RandomBelow(1000);
@@ -77,6 +83,7 @@ void CallBirds(ui::Context& ctx) {
       if (i < n) {
         Centred(w, 3, kBlanking, ui::colours::kCallingName);
         Centred(w, 4, "   ...please wait...  ", ui::colours::kCallingPause);
+        ctx.console.announce("...please wait...");
         ctx.console.delay(5000);
       }
     }

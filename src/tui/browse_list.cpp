@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "tui/hotkey.h"
+
 namespace tui {
 
 int BrowseList::longest() const {
@@ -49,11 +51,25 @@ void BrowseList::placeScrollBars() {
 void BrowseList::start() {
   window_.open();
   scrollTo(0, 0);
+  speakPage();
+}
+
+// A screen reader hears the lines in view, whole, when a new page of them comes.
+void BrowseList::speakPage() {
+  for (int r = 1; r <= window_.height() && top_ + r <= lines_.count(); ++r)
+    if (std::string words = LabelSpoken(lines_.text(top_ + r)); !words.empty())
+      console_.announce(words);
 }
 
 uint16_t BrowseList::run() {
   start();
   return runModal();
+}
+
+void BrowseList::turnPage(int32_t top) {
+  int32_t before = top_;
+  scrollTo(top, left_);
+  if (top_ != before) speakPage();
 }
 
 Verdict BrowseList::onEvent(const screen::Event& event) {
@@ -80,16 +96,16 @@ Verdict BrowseList::onEvent(const screen::Event& event) {
       scrollTo(top_ + 1, left_);
       break;
     case screen::kPgUp:
-      scrollTo(top_ - page, left_);
+      turnPage(top_ - page);
       break;
     case screen::kPgDn:
-      scrollTo(top_ + page, left_);
+      turnPage(top_ + page);
       break;
     case screen::kCtrlPgUp:
-      scrollTo(0, left_);
+      turnPage(0);
       break;
     case screen::kCtrlPgDn:
-      scrollTo(lines_.count(), left_);
+      turnPage(lines_.count());
       break;
     case screen::kLeft:
       scrollTo(top_, left_ - 1);

@@ -24,6 +24,8 @@ class BrowseList : public WindowView {
   void draw();
   int longest() const;
   void scrollTo(int32_t top, int left);
+  void turnPage(int32_t top);
+  void speakPage();
   int32_t maxTop() const;
   int maxLeft() const;
   void placeScrollBars();

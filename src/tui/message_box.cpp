@@ -101,6 +101,17 @@ FormCode MessageBox::show() {
   // Tab, Shift-Tab and F10 are a prompt box's only.
   form.setControlKeys(prompt_ ? ControlKeys::All : ControlKeys::EscOnly);
   form.setClosedCode(FormCode::Escaped);
+  // A screen reader hears the title, every line, and the buttons there are to choose from;
+  // then the focused one, as in any form.
+  form.draw();
+  for (const std::string& line : lines_)
+    if (std::string words = LabelSpoken(line); !words.empty()) console_.announce(words);
+  if (buttons_.size() > 1) {
+    std::string words = std::to_string(buttons_.size()) + " buttons:";
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      words += (i ? ", " : " ") + LabelSpoken(buttons_[i].text);
+    console_.announce(words);
+  }
   FormCode code = form.run();
   if (!window.isOpen()) return FormCode::Escaped;  // the close icon: gone at once
   int chosen = uint8_t(code) >= kFirstButton ? uint8_t(code) - kFirstButton : -1;

@@ -104,7 +104,11 @@ int PopupMenu::lineAt(int col, int row) const {
 
 bool PopupMenu::start() {
   if (lines_.empty()) return false;
-  if (!window_.isOpen()) openWindow();
+  // Back in a menu left open: the screen reader hears where it stands again.
+  if (!window_.isOpen())
+    openWindow();
+  else
+    speak();
   describe(true);
   tracking_ = false;
   return true;
@@ -162,6 +166,7 @@ Verdict PopupMenu::onEvent(const screen::Event& ev) {
     default:
       if (ev.code == helpKey_ && help_) {
         help_(lines_[size_t(current_ - 1)].id);
+        speak();
         break;
       }
       for (int i = 1; i <= int(lines_.size()); ++i) {

@@ -86,6 +86,17 @@ function start() {
       }
       return;
     }
+    // F6 (Shift-F6 backwards) leaves the screen for the page's buttons, as a browser's F6 moves
+    // between its panes: the keyboard is never trapped (Warbalon has no use for F6).
+    if (e.key === 'F6' && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      const controls = [...document.querySelectorAll('#keys button, #bar button')]
+        .filter((b) => b.offsetParent !== null);
+      if (controls.length) {
+        e.preventDefault();
+        controls[e.shiftKey ? controls.length - 1 : 0].focus();
+      }
+      return;
+    }
     const bytes = keyBytes(e, { fullscreen: !!document.fullscreenElement });
     if (bytes === null) return;
     e.preventDefault();
@@ -196,6 +207,13 @@ function start() {
   function restart() { location.reload(); }
   restartButton.addEventListener('click', restart);
 
+  // ---- What the live region says, kept for the page's tests in the order it was said.
+  const announcements = [];
+  function speak(words) {
+    announcements.push(words);
+    said.textContent = words;
+  }
+
   // ---- The program's side.
   let focus = { col: 0, row: 0 };
   const host = {
@@ -213,9 +231,7 @@ function start() {
         focusScreen();
       }
     },
-    announce(words) {
-      said.textContent = words;
-    },
+    announce(words) { speak(words); },
     busy(on) { busy = !!on; },
     sound: (what, hz, ms) => audio.sound(what, hz, ms),
     ended(code) {
@@ -223,7 +239,7 @@ function start() {
       window.warbalon.exitCode = code;
       hint.textContent = 'Warbalon has ended. Press Enter or choose Start again.';
       restartButton.hidden = false;
-      said.textContent = 'Warbalon has ended. Press Enter to start it again.';
+      speak('Warbalon has ended. Press Enter to start it again.');
     },
   };
 
@@ -236,6 +252,8 @@ function start() {
     attr: (col, row) => text.attr(col, row),
     // The cell of the focus (the hidden cursor's), 1-based; column 0 for none.
     cursor: () => ({ ...focus }),
+    // Every text the live region has said since the page loaded, oldest first.
+    announcements: () => announcements.slice(),
   };
 
   // ---- Loading: everything was asked for at once by the page's preloads; the program's

@@ -663,6 +663,117 @@ test('a screen reader hears the menu line and a dialog\'s title; the screen is h
   check(await waitFor(page, async () => (await said()).includes('HELP FROM THE DEUS EX MACHINA')), 'heard: ' + (await said()));
 });
 
+// Every kind of window is heard: what the live region said, in order, from the toolkit's own
+// texts (never the check mark or the screen's cells read back).
+test('a screen reader hears every window: its title, texts, focus and buttons', async (page) => {
+  const heard = () => page.evaluate(() => window.warbalon.announcements());
+  let seen = 0;
+  // Waits until the words since the last step hold each of the texts; returns them.
+  async function hears(...texts) {
+    let words = [];
+    const ok = await waitFor(page, async () => {
+      words = (await heard()).slice(seen);
+      return texts.every((t) => words.some((w) => w.includes(t)));
+    });
+    check(ok, 'heard ' + JSON.stringify(words) + ', not all of ' + JSON.stringify(texts));
+    seen += words.length;
+    return words.join(' | ');
+  }
+  await open(page);
+  await hears('Warbalon', 'The Bird and Butterfly Caller', 'Press Enter to begin');
+  await key(page, 'Enter');
+  await hears('Configure Warbalon', "Set Warbalon's Parameters");
+  await key(page, 'ArrowDown');
+  await hears('Select Bird(s)', 'Select Birds to call.');
+  // The options: the title, then the focused field with its label and value. A message box:
+  // its title, every line, its button.
+  await key(page, 'Home');
+  check(await chooseLine(page, async () => (await row(page, 3)).includes('Set Options')), 'no options');
+  await hears('Set Options', 'Call Duration: 15');
+  await type(page, '3');
+  await key(page, 'Tab');
+  await hears('Invalid Input!', 'The number you entered is out of range.', '5 - 30', 'OK button');
+  await key(page, 'Enter');
+  await key(page, 'Escape');
+  // Back in the menu once the window closes.
+  await hears('Configure Warbalon');
+  // The option groups and the buttons.
+  check(await chooseLine(page, async () => (await row(page, 3)).includes('Set Options')), 'no options');
+  await hears('Set Options', 'Call Duration: 15');
+  await key(page, 'Tab');
+  await hears('Annoy!: On, 1 of 2');
+  await key(page, 'ArrowDown');
+  await hears('Annoy!: Off, not chosen, 2 of 2');
+  await key(page, 'Space');
+  await hears('Annoy!: Off, 2 of 2');
+  await key(page, 'Tab');
+  await key(page, 'Tab');
+  await hears('OK button');
+  await key(page, 'Enter');
+  await hears('Configure Warbalon');
+  // A pick list: the entry, and a tagged one in words.
+  await key(page, 'ArrowDown');
+  await key(page, 'Enter');
+  await hears('Select Birds/Butterflies', 'Bluejay');
+  await key(page, 'Space');
+  await key(page, 'ArrowUp');
+  const list = await hears('Bluejay, tagged');
+  check(!list.includes('\u221a'), 'the check mark was read: ' + list);
+  await key(page, 'F10');
+  await hears('Select Bird(s)');
+  // The help dialog, a topic's page, and the next page of it.
+  await key(page, 'F1');
+  await hears('HELP FROM THE DEUS EX MACHINA', 'Welcome');
+  await key(page, 'Enter');
+  await key(page, 'Enter');
+  await hears('Welcome', 'Warbalon is the Bird and Butterfly', 'Caller. Tag the birds');
+  await key(page, 'PageDown');
+  await hears('Move with Up and Down, choose with');
+  await key(page, 'Escape');
+  await key(page, 'F10');
+  await hears('Select Bird(s)');
+  // The DOS Shell's error box.
+  await key(page, 'End');
+  await key(page, 'ArrowUp');
+  await key(page, 'Enter');
+  await hears('DOS Error', 'DOS Reported an Error.', 'Error #2', 'COMMAND.COM must be present', 'OK button');
+  await key(page, 'Enter');
+  await hears('DOS Shell');
+  // A calling run: its progress, the warning, the pause between names.
+  await key(page, 'Home');
+  await key(page, 'ArrowDown');
+  await key(page, 'Enter');
+  await hears('Bluejay, tagged');
+  await key(page, 'ArrowDown');
+  await key(page, 'Space');
+  await key(page, 'F10');
+  await hears('Select Bird(s)');
+  await key(page, 'ArrowDown');
+  await key(page, 'Enter');
+  await hears('Warbalon!', 'Now Calling the Bluejay, 1 out of 2', 'WARNING!!!!');
+  check(await waitFor(page, async () => (await heard()).includes('...please wait...'), 25000), 'no pause heard');
+});
+
+// The screen never keeps the keyboard: F6 goes to the page's buttons, Shift-F6 to the last.
+test('F6 takes the keyboard from the screen to the page\'s buttons', async (page) => {
+  await toMenu(page);
+  // The program's focus reaches the page too: the highlighted line's first letter.
+  const at = await page.evaluate(() => window.warbalon.cursor());
+  check(at.col === 8 && at.row === 7, 'the focus at ' + JSON.stringify(at));
+  await page.keyboard.press('F6');
+  check(await page.evaluate(() => document.activeElement.id) === 'full', 'F6 went to ' +
+    (await page.evaluate(() => document.activeElement.id || document.activeElement.tagName)));
+  await page.evaluate(() => document.getElementById('screen').focus());
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('F6');
+  await page.keyboard.up('Shift');
+  check(await page.evaluate(() => document.activeElement.id) === 'square', 'Shift-F6: the last button');
+  check(await page.evaluate(() => [...document.querySelectorAll('button')]
+    .every((b) => (b.getAttribute('aria-label') || b.textContent).trim())), 'a button without a name');
+  check(await page.evaluate(() => document.getElementById('hint').textContent.includes('F6')), 'the hint');
+  check((await row(page, 5)).includes('Main Menu'), 'F6 reached the program');
+});
+
 test('leaving in a dialog asks first; leaving from the menu does not', async (page) => {
   await toMenu(page);
   let asked = 0;
