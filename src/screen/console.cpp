@@ -1,5 +1,7 @@
 #include "screen/console.h"
 
+#include <algorithm>
+
 #include "screen/glyphs.h"
 
 namespace screen {
@@ -12,7 +14,10 @@ Console::Console(platform::Terminal& terminal, platform::Clock& clock, platform:
       frames_(terminal),
       waits_(
           terminal, clock, *speaker_, [this] { render(); }, [this] { repaintAll(); }),
-      plain_(terminal) {}
+      plain_(terminal) {
+  // A frame's words fit in one buffer, taken once: a frame never allocates for them.
+  words_.reserve(kWordsCapacity);
+}
 
 Console::~Console() { stop(); }
 
@@ -43,7 +48,7 @@ void Console::announce(std::string_view pcText) {
   // A flood of words in one frame (a key storm) is cut short.
   if (from == std::string_view::npos || words_.size() > kMaxWords) return;
   if (!words_.empty()) words_ += ". ";
-  text::AppendPcAsUtf8(words_, pcText.substr(from, to - from + 1));
+  text::AppendPcAsUtf8(words_, pcText.substr(from, std::min(to - from + 1, kMaxAnnouncement)));
 }
 
 void Console::repaintAll() { frames_.repaintAll(); }

@@ -91,6 +91,10 @@ class Console {
   TimedWaits waits_;
   PlainOutput plain_;
   static constexpr size_t kMaxWords = 1000;
+  // One announcement's PC characters at most, and so the most a frame's words can take (a PC
+  // character is up to 3 bytes of UTF-8).
+  static constexpr size_t kMaxAnnouncement = 300;
+  static constexpr size_t kWordsCapacity = kMaxWords + 2 + 3 * kMaxAnnouncement;
   std::string words_;
   bool started_ = false;
   bool busy_ = false;
