@@ -11,9 +11,7 @@ FormCode PushButton::key(Form&, screen::Event& ev) {
 
 // The first letter of its label.
 Spot PushButton::spot(const Window& w) const {
-  std::string shown = button_.shown();
-  size_t lead = shown.find_first_not_of(' ');
-  int col = button_.col + (lead == std::string::npos ? 0 : int(lead));
+  int col = button_.col + LeadingBlanks(button_.shown());
   return {w.left() + col - 1, w.top() + button_.row - 1};
 }
 

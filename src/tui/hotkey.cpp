@@ -6,6 +6,11 @@
 
 namespace tui {
 
+int LeadingBlanks(std::string_view text, std::string_view blanks) {
+  size_t lead = text.find_first_not_of(blanks);
+  return lead == std::string_view::npos ? 0 : int(lead);
+}
+
 std::string LabelSpoken(std::string_view label) {
   std::string out;
   for (char c : LabelShown(label)) {

@@ -15,6 +15,9 @@ std::string LabelShown(std::string_view label);
 // The label as a screen reader should say it: without the tildes, the blanks around it and
 // runs of blanks inside.
 std::string LabelSpoken(std::string_view label);
+// How many characters of blanks a text starts with, where its first letter stands (0 for a
+// text of blanks alone): the cursor goes there for a screen reader.
+int LeadingBlanks(std::string_view text, std::string_view blanks = " ");
 // The hotkey letter, or 0 for none.
 char LabelHotkey(std::string_view label);
 // Whether a keystroke is a hotkey letter, in either case.

@@ -49,9 +49,8 @@ void ListField::draw(Window& w, const Look& look, bool focused) {
 Spot ListField::spot(const Window& w) const {
   int col = col_ + 1, row = row_ + 2 + (cur_ - first_);
   if (cur_ < list_.count()) {
-    std::string shown = LabelShown(list_.text(cur_ + 1));
-    size_t lead = shown.find_first_not_of(' ');
-    if (lead != std::string::npos && int(lead) < width_ - 3) col += int(lead);
+    int lead = LeadingBlanks(LabelShown(list_.text(cur_ + 1)));
+    if (lead < width_ - 3) col += lead;
   }
   return {w.left() + col - 1, w.top() + row - 1};
 }

@@ -46,9 +46,7 @@ Spot PickList::focus() {
   Layout l = layout();
   int32_t at = cur_ - first_;
   int col = 1 + int(at / l.rows) * l.fullWidth, row = 1 + int(at % l.rows);
-  std::string cell = cellText(cur_);
-  size_t lead = cell.find_first_not_of(" \xfb");
-  int c = col + (lead == std::string::npos ? 0 : int(lead));
+  int c = col + LeadingBlanks(cellText(cur_), " \xfb");  // past the tag mark
   if (c > window_.width()) c = col;
   return {window_.left() + c - 1, window_.top() + row - 1};
 }

@@ -47,9 +47,7 @@ void PopupMenu::speak() {
 // The first letter of the highlighted line.
 Spot PopupMenu::focus() {
   if (!window_.isOpen() || current_ < 1) return {};
-  const std::string& text = lines_[size_t(current_ - 1)].text;
-  size_t lead = text.find_first_not_of(' ');
-  int col = 3 + (lead == std::string::npos ? 0 : int(lead));
+  int col = 3 + LeadingBlanks(lines_[size_t(current_ - 1)].text);
   return {window_.left() + std::min(col, window_.width()) - 1, window_.top() + current_ - 1};
 }
 
