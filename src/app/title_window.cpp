@@ -39,20 +39,26 @@ void ShowTitleWindow(ui::Context& ctx) {
   tui::Window w(ctx.console);
   w.set({.x1 = 20, .y1 = 4, .x2 = 60, .y2 = 17, .colours = ui::colours::kTitleWindow});
   w.open();
-  w.writeCentred(2, 1, 40, "Warbalon", ui::colours::kTitleName);
-  w.writeCentred(3, 1, 40, "The Bird and Butterfly Caller", ui::colours::kTitleSubtitle);
-  w.writeCentred(4, 1, 40, "Version " WARBALON_VERSION, ui::colours::kTitleVersion);
-  w.writeCentred(5, 1, 40, kCopyright, ui::colours::kTitleVersion);
+  // A screen reader hears each line of words as it is written (the emblem is a picture), and
+  // how to go on.
+  auto centred = [&](int row, const char* words, uint8_t attr) {
+    w.writeCentred(row, 1, 40, words, attr);
+    ctx.console.announce(words);
+  };
+  auto line = [&](int col, int row, const char* words) {
+    w.write(col, row, words, ui::colours::kTitleBoard);
+    ctx.console.announce(words);
+  };
+  centred(2, "Warbalon", ui::colours::kTitleName);
+  centred(3, "The Bird and Butterfly Caller", ui::colours::kTitleSubtitle);
+  centred(4, "Version " WARBALON_VERSION, ui::colours::kTitleVersion);
+  centred(5, kCopyright, ui::colours::kTitleVersion);
   for (int r = 0; r < 4; ++r)
     w.write(2, 7 + r, reinterpret_cast<const char*>(kEmblem[r]), ui::colours::kTitleEmblem);
-  w.write(15, 8, kBoardName, ui::colours::kTitleBoard);
-  w.write(16, 9, "Home of Quillorax", ui::colours::kTitleBoard);
-  w.write(18, 10, kBoardPhone, ui::colours::kTitleBoard);
-  // The emblem is a picture: a screen reader hears the words and how to go on.
-  for (const char* words :
-       {"Warbalon", "The Bird and Butterfly Caller", "Version " WARBALON_VERSION, kCopyright,
-        kBoardName, "Home of Quillorax", kBoardPhone, "Press Enter to begin"})
-    ctx.console.announce(words);
+  line(15, 8, kBoardName);
+  line(16, 9, "Home of Quillorax");
+  line(18, 10, kBoardPhone);
+  ctx.console.announce("Press Enter to begin");
   TitleView view(w);
   tui::RunModal(ctx.console, view);
 }

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kTextEnd = 52;  // centred between interior columns 1 and 52
 const std::string kBlanking(22, ' ');
+const char kPleaseWait[] = "   ...please wait...  ";
+const char* const kWarning[4] = {"WARNING!!!!", "Running this program too long can be dangerous",
+                                 "to both yourself and our environment.",
+                                 "Continue at your own risk."};
 
 void Centred(tui::Window& w, int row, const std::string& text, uint8_t attr) {
   w.writeCentred(row, 1, kTextEnd, text, attr);
@@ -63,17 +67,16 @@ void CallBirds(ui::Context& ctx) {
       Centred(w, 3, ctx.SelectedBirds.text(i), ui::colours::kCallingName);
       Centred(w, 4, "(" + std::to_string(i) + " out of " + std::to_string(n) + ")",
               ui::colours::kCallingCount);
-      Centred(w, 6, "WARNING!!!!", ui::colours::kCallingWarning);
-      Centred(w, 7, "Running this program too long can be dangerous",
-              ui::colours::kCallingWarningText);
-      Centred(w, 8, "to both yourself and our environment.", ui::colours::kCallingWarningText);
-      Centred(w, 9, "Continue at your own risk.", ui::colours::kCallingWarningText);
+      Centred(w, 6, kWarning[0], ui::colours::kCallingWarning);
+      for (int k = 1; k < 4; ++k) Centred(w, 6 + k, kWarning[k], ui::colours::kCallingWarningText);
       ctx.console.announce("Now Calling the " + ctx.SelectedBirds.text(i) + ", " +
                            std::to_string(i) + " out of " + std::to_string(n));
-      if (i == 1)
-        ctx.console.announce(
-            "WARNING!!!! Running this program too long can be dangerous to both yourself and our "
-            "environment. Continue at your own risk.");
+      if (i == 1) {
+        // One announcement: its lines are one sentence broken to fit.
+        std::string warning = kWarning[0];
+        for (int k = 1; k < 4; ++k) warning += std::string(" ") + kWarning[k];
+        ctx.console.announce(warning);
+      }
       ctx.ReseedFromClock();
       for (int t = 0; t < ctx.settings.callDuration; ++t) {
         uint16_t frequency = ctx.RandomBelow(1000);
@@ -82,8 +85,8 @@ void CallBirds(ui::Context& ctx) {
       }
       if (i < n) {
         Centred(w, 3, kBlanking, ui::colours::kCallingName);
-        Centred(w, 4, "   ...please wait...  ", ui::colours::kCallingPause);
-        ctx.console.announce("...please wait...");
+        Centred(w, 4, kPleaseWait, ui::colours::kCallingPause);
+        ctx.console.announce(kPleaseWait);  // said without the blanks around it
         ctx.console.delay(5000);
       }
     }
