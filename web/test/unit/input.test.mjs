@@ -1,20 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { fakeTimers } from './fake_timers.mjs';
 import { InputQueue } from '../../page/input.js';
 
 const CODES = { input: 0, resize: 1, timeout: 2 };
 
-// Timers that run only when told.
-function fakeTimers() {
-  const pending = new Map();
-  let next = 1;
-  return {
-    setTimeout(fn, ms) { pending.set(next, { fn, ms }); return next++; },
-    clearTimeout(id) { pending.delete(id); },
-    fire() { for (const [id, t] of [...pending]) { pending.delete(id); t.fn(); } },
-    pending,
-  };
-}
 
 test('a wait for input wakes on a key and clears its timer', async () => {
   const timers = fakeTimers();

@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { fakeTimers } from './fake_timers.mjs';
 import { Speaker } from '../../page/sound.js';
 
 const CODES = { toneStart: 0, toneStop: 1, runBegins: 2, runEnds: 3 };
@@ -28,16 +29,6 @@ function fakeAudio() {
   return { Context, made };
 }
 
-function fakeTimers() {
-  const pending = new Map();
-  let next = 1;
-  return {
-    setTimeout(fn, ms) { pending.set(next, { fn, ms }); return next++; },
-    clearTimeout(id) { pending.delete(id); },
-    fire() { for (const [id, t] of [...pending]) { pending.delete(id); t.fn(); } },
-    pending,
-  };
-}
 
 test('tones on the audio clock at the program\'s times', () => {
   const { Context, made } = fakeAudio();
