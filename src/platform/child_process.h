@@ -24,6 +24,17 @@ class PosixChildProcess : public ChildProcess {
   std::string interpreter() const override;
 };
 
+// On Windows: the program through CreateProcess, in a job that ends with this process.
+class WindowsChildProcess : public ChildProcess {
+ public:
+  int run(const std::string& path) override;
+  // %COMSPEC%, else cmd.exe.
+  std::string interpreter() const override;
+};
+
+// The DOS error code for a Windows error of a failed start.
+int DosErrorForWindows(unsigned long error);
+
 // The child that run() waits for, or 0; safe to call from a signal handler.
 int RunningChild();
 

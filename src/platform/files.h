@@ -72,6 +72,18 @@ class PosixFiles : public Files {
   std::unique_ptr<RecordFile> openRecords(const std::string& name) override;
 };
 
+// The same on Windows: names in UTF-8, paths with drive letters and backslashes, and each
+// entry's own attribute bits, which are the DOS ones.
+class WindowsFiles : public Files {
+ public:
+  bool listCurrent(std::vector<DirEntry>& out) override;
+  std::string currentDirectory() override;
+  bool changeDirectory(const std::string& name) override;
+  std::unique_ptr<DirectoryMark> markCurrent() override;
+  void returnTo(const DirectoryMark& mark) override;
+  std::unique_ptr<RecordFile> openRecords(const std::string& name) override;
+};
+
 // The folder that holds the running program, or "" when it cannot be told.
 std::string ExecutableFolder();
 

@@ -39,6 +39,26 @@ class CellDisplay {
   // screen has no focus), drawn only when visible. Hidden, it still marks the focus.
   virtual void show(const uint8_t* cells, int cols, int rows, int cursorCol, int cursorRow,
                     bool visible) = 0;
+  // The host's window is too small for the screen: it shows this text (UTF-8) instead.
+  virtual void showNotice(std::string_view /*text*/) {}
+};
+
+// A host whose console takes text and colours through calls, not escape sequences (the Windows
+// console): console output after the screen was left or handed over goes to it.
+class LineConsole {
+ public:
+  virtual ~LineConsole() = default;
+  // A PC attribute byte, or the console's own colours.
+  virtual void colour(uint8_t attr) = 0;
+  virtual void defaultColour() = 0;
+  // The visible part cleared in the colour of the moment, the cursor at its top left.
+  virtual void clear() = 0;
+  // The user's text moved up out of the visible part, into what the console keeps above it.
+  virtual void scrollAway() = 0;
+  // A line of text in UTF-8, and a new line.
+  virtual void line(std::string_view utf8) = 0;
+  // The console's own colours and a shown cursor.
+  virtual void finish() = 0;
 };
 
 class Terminal {
@@ -68,6 +88,8 @@ class Terminal {
 
   // The screen as cells rather than bytes, where the host draws them itself.
   virtual CellDisplay* cellDisplay() { return nullptr; }
+  // Console output by calls rather than bytes, where the host needs that.
+  virtual LineConsole* lineConsole() { return nullptr; }
   // Words for a screen reader, in UTF-8: what just changed (a highlighted line, a dialog's
   // title). Hosts without one let them go.
   virtual void announce(std::string_view /*words*/) {}

@@ -13,6 +13,13 @@ void FrameOutput::render(const TextScreen& screen) {
 
 // The host draws the cells itself: it is given the whole screen, and only when a cell changed.
 void FrameOutput::showCells(platform::CellDisplay& display, const TextScreen& screen) {
+  if (Renderer::tooSmall(size_)) {
+    if (!noticeShown_) display.showNotice(renderer_.tooSmallNotice(size_));
+    noticeShown_ = true;
+    cellsValid_ = false;
+    return;
+  }
+  noticeShown_ = false;
   size_t changed = 0;
   video_.resize(size_t(kScreenCols * kScreenRows * 2));
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -37,6 +44,7 @@ void FrameOutput::repaintAll() {
   size_ = terminal_.size();
   renderer_.invalidate();
   cellsValid_ = false;
+  noticeShown_ = false;
 }
 
 }  // namespace screen

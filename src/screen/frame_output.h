@@ -42,6 +42,7 @@ class FrameOutput {
   // What a cell display was last given, as video memory.
   std::vector<uint8_t> video_;
   bool cellsValid_ = false;
+  bool noticeShown_ = false;
   struct Cursor {
     int col = 0, row = 0;
     bool visible = false;

@@ -11,15 +11,18 @@ namespace screen {
 
 void PlainOutput::colour(uint8_t attr) {
   attr_ = attr;
+  if (platform::LineConsole* console = terminal_.lineConsole()) return console->colour(attr);
   if (!terminal_.cellDisplay()) terminal_.write(Renderer::sgr(attr, terminal_.traits().colours));
 }
 
 void PlainOutput::defaultColour() {
   attr_ = kPlainAttr;
+  if (platform::LineConsole* console = terminal_.lineConsole()) return console->defaultColour();
   if (!terminal_.cellDisplay()) terminal_.write("\x1b[0m");
 }
 
 void PlainOutput::clear() {
+  if (platform::LineConsole* console = terminal_.lineConsole()) return console->clear();
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
     ensurePage();
     for (size_t i = 0; i < page_.size(); i += 2) {
@@ -44,11 +47,14 @@ void PlainOutput::clear() {
 // From the cursor (where the user's text ends, once the alternate screen is left) a line feed
 // a row moves down to the bottom, and the rest scroll the text above it away.
 void PlainOutput::scrollAway() {
+  if (platform::LineConsole* console = terminal_.lineConsole()) return console->scrollAway();
   if (terminal_.cellDisplay()) return;
   terminal_.write("\r" + std::string(size_t(terminal_.size().rows), '\n'));
 }
 
 void PlainOutput::line(std::string_view text) {
+  if (platform::LineConsole* console = terminal_.lineConsole())
+    return console->line(text::PcToUtf8(text));
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
     for (char c : text) put(uint8_t(c));
     newLine();
@@ -70,6 +76,7 @@ void PlainOutput::line(std::string_view text) {
 
 void PlainOutput::finish() {
   attr_ = kPlainAttr;
+  if (platform::LineConsole* console = terminal_.lineConsole()) return console->finish();
   if (platform::CellDisplay* display = terminal_.cellDisplay()) {
     cursor_ = true;
     show(*display);

@@ -127,15 +127,19 @@ std::string Renderer::frame(const TextScreen& screen, platform::TermSize size) {
   return out;
 }
 
+std::string Renderer::tooSmallNotice(platform::TermSize size) const {
+  return name_ + " needs a terminal of at least " + std::to_string(kScreenCols) + " x " +
+         std::to_string(kScreenRows) + "; this one is " + std::to_string(size.cols) + " x " +
+         std::to_string(size.rows) + ".";
+}
+
 std::string Renderer::compose(const TextScreen& screen, platform::TermSize size) {
   std::string out;
   if (size.cols != shownSize_.cols || size.rows != shownSize_.rows) valid_ = false;
   if (tooSmall(size)) {
     if (!valid_ || !tooSmallShown_) {
       out += "\x1b[0m\x1b(B\x1b[H\x1b[2J";
-      std::string msg = name_ + " needs a terminal of at least " + std::to_string(kScreenCols) +
-                        " x " + std::to_string(kScreenRows) + "; this one is " +
-                        std::to_string(size.cols) + " x " + std::to_string(size.rows) + ".";
+      std::string msg = tooSmallNotice(size);
       // Word-wrapped by hand (autowrap is off), and cut where the rows run out: a line feed
       // on the last row would scroll the first line away.
       int row = 1, col = 0;

@@ -31,6 +31,8 @@ class Renderer {
   static bool tooSmall(platform::TermSize s) {
     return s.cols < kScreenCols || s.rows < kScreenRows;
   }
+  // What is shown instead of the screen on a terminal too small for it.
+  std::string tooSmallNotice(platform::TermSize s) const;
 
   // What the frames cost: the bytes written and the cells they changed, for the last frame and
   // for all of them.

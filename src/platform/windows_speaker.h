@@ -1,0 +1,39 @@
+// The speaker on Windows through waveOut: a writer thread plays a square wave that follows the
+// stamped changes a fixed while behind them, as the Linux edition's does, with the larger
+// margins that Windows' audio stack (and wine's) needs. The device is open only while
+// something sounds; without one the program keeps its timing, silently.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/speaker.h"
+
+namespace platform {
+
+class WaveOutSpeaker : public Speaker {
+ public:
+  WaveOutSpeaker();
+  ~WaveOutSpeaker() override;
+
+  void start(unsigned hz, int64_t atUs) override;
+  void stop(int64_t atUs) override;
+  void beginRun(int64_t atUs) override;
+  void endRun(int64_t atUs) override;
+
+  static constexpr unsigned kRate = 48000;
+  // A chunk is made a margin after its end, and the device is kept a lead ahead of the
+  // chunk being made.
+  static constexpr int64_t kChunkUs = 10'000;
+  static constexpr int64_t kMarginUs = 40'000;
+  static constexpr int64_t kLeadUs = 120'000;
+  static constexpr int64_t kTailUs = 250'000;
+  static constexpr int64_t kExitWaitUs = 300'000;
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace platform
