@@ -84,6 +84,13 @@ class WindowsFiles : public Files {
   std::unique_ptr<RecordFile> openRecords(const std::string& name) override;
 };
 
+// The files of the host this is built for.
+#ifdef _WIN32
+using HostFiles = WindowsFiles;
+#else
+using HostFiles = PosixFiles;
+#endif
+
 // The folder that holds the running program, or "" when it cannot be told.
 std::string ExecutableFolder();
 

@@ -1,9 +1,8 @@
 #include "harness.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "app/main_sequence.h"
@@ -61,9 +60,16 @@ bool Harness::attrs(int row, int col1, int col2, uint8_t a) {
 }
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "warbalon-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder: " + pattern);
-  path_ = pattern;
+  // A new folder of a random name: creating it fails if the name is taken.
+  std::random_device seed;
+  std::mt19937_64 random(uint64_t(seed()) << 32 ^ seed());
+  std::error_code err;
+  for (int tries = 0; path_.empty(); ++tries) {
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("warbalon-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(p, err)) path_ = p.string();
+    if (err || tries == 100) throw std::runtime_error("no scratch folder: " + p.string());
+  }
   home_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
 }

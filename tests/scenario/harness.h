@@ -82,10 +82,10 @@ class Harness : public ::testing::Test {
 
  private:
   bool realFiles_ = false;
-  platform::PosixFiles posixFiles_;
+  platform::HostFiles diskFiles_;
 
  public:
-  ui::Context ctx{console, realFiles_ ? static_cast<platform::Files&>(posixFiles_) : files, child};
+  ui::Context ctx{console, realFiles_ ? static_cast<platform::Files&>(diskFiles_) : files, child};
 
   screen::TextScreen& screen() { return console.screen(); }
   uint8_t ch(int col, int row) { return screen().at(col, row).ch; }

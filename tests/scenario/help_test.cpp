@@ -1,8 +1,7 @@
 // The help file readers on fixture files, and the help dialog.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/main_menu.h"
@@ -288,23 +287,31 @@ class HelpOnDiskTest : public Harness {
 };
 
 TEST_F(HelpOnDiskTest, ReadOnlyAndOddNamesAndWhatIsNotAFile) {
+  namespace fs = std::filesystem;
   writeHelp(HelpRecord("Mine", {}));
-  chmod("Warbalon.HLP", 0444);
+  fs::permissions("Warbalon.HLP", fs::perms::owner_read | fs::perms::group_read);
   EXPECT_EQ(titles(), std::vector<std::string>{"Mine"}) << "read-only is read like any other";
-  unlink("Warbalon.HLP");
+  fs::permissions("Warbalon.HLP", fs::perms::owner_write, fs::perm_options::add);
+  fs::remove("Warbalon.HLP");
   writeHelp(HelpRecord("Upper", {}), "WARBALON.hlp");
   EXPECT_EQ(titles(), std::vector<std::string>{"Upper"}) << "matched without regard to case";
-  unlink("WARBALON.hlp");
-  for (int kind = 0; kind < 3; ++kind) {
+  fs::remove("WARBALON.hlp");
+#ifdef _WIN32
+  const int kinds = 2;  // Windows has no FIFO in a folder
+#else
+  const int kinds = 3;
+#endif
+  for (int kind = 0; kind < kinds; ++kind) {
     SCOPED_TRACE(kind == 0 ? "missing" : kind == 1 ? "a directory" : "a FIFO");
-    if (kind == 1) mkdir("Warbalon.HLP", 0755);
+    if (kind == 1) fs::create_directory("Warbalon.HLP");
+#ifndef _WIN32
     if (kind == 2) mkfifo("Warbalon.HLP", 0644);
+#endif
     ExpectWhoops(*this);
     tui::StringList l;
     EXPECT_FALSE(help::LoadTopicTitles(ctx, l));
     EXPECT_TRUE(term.scriptDone());
-    if (kind == 1) rmdir("Warbalon.HLP");
-    if (kind == 2) unlink("Warbalon.HLP");
+    fs::remove("Warbalon.HLP");
   }
 }
 

@@ -51,7 +51,7 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
       EXPECT_EQ(con.screen().rowText(7, 8, 25), "Configure Warbalon");
     });
     try {
-      platform::PosixFiles f;
+      platform::HostFiles f;
       platform::FakeChildProcess kid;
       app::RunWarbalon(con, f, kid);
     } catch (const screen::Hangup&) {
