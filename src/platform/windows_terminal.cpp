@@ -237,13 +237,15 @@ WaitResult WindowsConsoleTerminal::wait(bool wantInput, int64_t timeoutUs) {
       lastSize_ = size();
       return WaitResult::Resize;
     }
-    if (deadline >= 0 && MonotonicUs() >= deadline) return WaitResult::Timeout;
+    // Past the deadline, input that is already there still counts.
+    bool late = deadline >= 0 && MonotonicUs() >= deadline;
+    if (late && !wantInput) return WaitResult::Timeout;
     HANDLE handles[2];
     DWORD n = 0;
     if (wantInput) handles[n++] = in_;
-    if (timed) handles[n++] = timer_;
-    DWORD ms = kSizeCheckMs;
-    if (deadline >= 0 && !timed)
+    if (timed && !late) handles[n++] = timer_;
+    DWORD ms = late ? 0 : kSizeCheckMs;
+    if (deadline >= 0 && !timed && !late)
       ms = DWORD(std::min<int64_t>(ms, (deadline - MonotonicUs()) / 1000 + 1));
     DWORD r = n ? WaitForMultipleObjects(n, handles, FALSE, ms) : (Sleep(ms), WAIT_TIMEOUT);
     if (r == WAIT_FAILED) {
@@ -251,6 +253,8 @@ WaitResult WindowsConsoleTerminal::wait(bool wantInput, int64_t timeoutUs) {
     } else if (wantInput && r == WAIT_OBJECT_0) {
       if (!drainInput()) hungUp_ = true;
       if (!pending_.empty()) return WaitResult::Input;
+    } else if (late) {
+      return WaitResult::Timeout;
     }
   }
 }
