@@ -1,0 +1,132 @@
+// The Windows edition (warbalon.exe, named by WARBALON_WINDOWS_EXE) under wine in a
+// pseudo-terminal, beside the Linux build at the same fixed time of day: the same keys give
+// the same screens. scripts/windows test runs it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "pty_screen.h"
+#include "screen/renderer.h"
+
+namespace {
+
+const std::string kLinux = WARBALON_BINARY;
+
+// wine-run with the build folder's prefix, as a program that takes no arguments.
+std::string WindowsLauncher() {
+  const char* exe = std::getenv("WARBALON_WINDOWS_EXE");
+  if (!exe || !*exe) return "";
+  std::filesystem::path build = std::filesystem::path(exe).parent_path();
+  std::filesystem::path launcher = build / "warbalon-under-wine";
+  std::ofstream(launcher) << "#!/bin/sh\nexec '" WARBALON_WINE_RUN "' '" << build.string() << "' '"
+                          << exe << "'\n";
+  std::filesystem::permissions(launcher, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  return launcher.string();
+}
+
+// A PC colour from what the terminal was told: the Linux build's 256-colour palette, or the
+// sixteen ANSI colours that wine's console uses (red and blue the other way round from the
+// PC's order).
+int PcColour(int index, int otherwise) {
+  if (index < 0) return otherwise;
+  if (index < 16) return (index & 8) | (index & 2) | (index & 1) << 2 | (index & 4) >> 2;
+  for (int c = 0; c < 16; ++c)
+    if (screen::Renderer::xterm256Index(c) == index) return c;
+  return otherwise;
+}
+
+// Characters everywhere; colours where wine's terminal output gave a cell colours of its own:
+// it leaves some cells in a grey foreground, and after some colour changes others on the
+// terminal's default background, while the console's own cells are right (the console
+// tests read them back). Under a blank only the background counts.
+::testing::AssertionResult SameScreen(const PtyScreen& linux, const PtyScreen& windows) {
+  int differing = 0;
+  std::string first;
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) {
+      ScreenCell l = linux.cell(c, r), w = windows.cell(c, r);
+      bool same = (l.ch ? l.ch : U' ') == (w.ch ? w.ch : U' ');
+      int wfg = PcColour(w.fg, 7);
+      // A blank shows no foreground.
+      bool blank = l.ch == U' ' || l.ch == 0;
+      if (same && wfg != 7 && w.bg >= 0)
+        same = (blank || wfg == PcColour(l.fg, 7)) && PcColour(w.bg, 0) == PcColour(l.bg, 0);
+      if (!same && differing++ < 6)
+        first += "\n  column " + std::to_string(c) + ", row " + std::to_string(r) + ": U+" +
+                 std::to_string(uint32_t(l.ch)) + " in " + std::to_string(l.fg) + " on " +
+                 std::to_string(l.bg) + ", wine's U+" + std::to_string(uint32_t(w.ch)) + " in " +
+                 std::to_string(w.fg) + " on " + std::to_string(w.bg);
+    }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " cells differ:" << first << "\nLinux:\n"
+                                       << linux.screenText() << "\nWindows:\n"
+                                       << windows.screenText();
+}
+
+TEST(WindowsEdition, TheSameKeysGiveTheSameScreensAsOnLinux) {
+  std::string windowsProgram = WindowsLauncher();
+  if (windowsProgram.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
+  PtyScreen linux, windows;
+  linux.start(kLinux, {});
+  // Wine reads the help file from the current folder, as the Linux build does here.
+  windows.start(windowsProgram, {}, std::filesystem::path(windowsProgram).parent_path().string());
+  struct Step {
+    const char* what;
+    std::string keys;
+    int row;
+    std::string text;
+  };
+  // F10 rather than Esc leaves the dialogs: wine's terminal input holds a lone Esc back.
+  const Step steps[] = {
+      {"the title window", "", 6, "Warbalon"},
+      {"the main menu", "\r", 5, "Main Menu"},
+      {"a move down", "\x1b[B", 25, "Select Birds to call."},
+      {"the bird list", "\r", 6, "Select Birds/Butterflies"},
+      {"a name tagged", " \x1b[B", 6, "Select Birds/Butterflies"},
+      {"back in the menu", "\x1b[21~", 25, "Select Birds to call."},
+      {"the options dialog", "\x1b[A\r", 25, ""},
+      {"the menu again", "\x1b[21~", 25, "Set Warbalon's Parameters"},
+      {"the help viewer", "\x1bOP", 25, ""},
+      {"a help page", "\r", 25, ""},
+      {"the menu after Quit's move", "\x1b[21~\x1b[21~\x1b[F", 25, ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    linux.send(step.keys);
+    windows.send(step.keys);
+    if (!step.text.empty()) {
+      ASSERT_TRUE(linux.waitForText(step.row, step.text));
+    }
+    // The Linux build has drawn all it will for these keys (an Esc waits to tell itself from
+    // a key); wine is given its time to catch up.
+    linux.settle(600);
+    windows.waitFor([&] { return bool(SameScreen(linux, windows)); }, 15000);
+    EXPECT_TRUE(SameScreen(linux, windows));
+  }
+}
+
+TEST(WindowsEdition, HelpAndVersionAnswerThroughAPipe) {
+  const char* exe = std::getenv("WARBALON_WINDOWS_EXE");
+  if (!exe || !*exe) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
+  std::string build = std::filesystem::path(exe).parent_path().string();
+  auto output = [&](const std::string& arg) {
+    std::string command = std::string("'" WARBALON_WINE_RUN "' '") + build + "' '" + exe + "' " +
+                          arg + " </dev/null 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[512];
+      while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+      EXPECT_EQ(pclose(p), 0) << arg;
+    }
+    return out;
+  };
+  EXPECT_EQ(output("--version"), "warbalon " WARBALON_VERSION "\r\n");
+  std::string help = output("--help");
+  EXPECT_EQ(help.rfind("Usage: warbalon [--help | --version]\r\n", 0), 0u) << help;
+  EXPECT_NE(help.find("Warbalon.HLP"), std::string::npos);
+}
+
+}  // namespace
