@@ -2,13 +2,18 @@
 // pseudo-terminal, beside the Linux build at the same fixed time of day: the same keys give
 // the same screens. scripts/windows test runs it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "menu_driver.h"
 #include "pty_screen.h"
 #include "screen/renderer.h"
+#include "tone_capture.h"
 
 namespace {
 
@@ -127,6 +132,80 @@ TEST(WindowsEdition, HelpAndVersionAnswerThroughAPipe) {
   std::string help = output("--help");
   EXPECT_EQ(help.rfind("Usage: warbalon [--help | --version]\r\n", 0), 0u) << help;
   EXPECT_NE(help.find("Warbalon.HLP"), std::string::npos);
+}
+
+// Wine plays waveOut through ALSA's default device, here a WAV file: the tones of a calling
+// run come out as the Linux edition's do, drawn from the same seeds, once the few hundredths
+// of silence that wine may put between chunks are taken out.
+TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
+  std::string windowsProgram = WindowsLauncher();
+  if (windowsProgram.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
+  std::string wav = "/tmp/warbalon-wine-capture-" + std::to_string(getpid()) + ".wav";
+  auto unixNow = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  PtyScreen s;
+  s.fixedTimeOfDay = false;
+  s.start(windowsProgram,
+          {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav, "TZ=UTC"},
+          std::filesystem::path(windowsProgram).parent_path().string());
+  ASSERT_TRUE(s.waitForText(6, "Warbalon", 30000)) << "wine starts";
+  ASSERT_TRUE(ToMenu(s));
+  ASSERT_TRUE(AnnoyOff(s, "5"));
+  s.send("\x1b[B");
+  ASSERT_TRUE(s.waitForText(25, "Select Birds", 15000));
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; }));
+  s.send(" \x1b[21~");
+  ASSERT_TRUE(s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; }));
+  s.send("\x1b[B");
+  ASSERT_TRUE(s.waitForText(25, "Call 'dem birds!"));
+  int64_t from = unixNow() - 1;
+  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }));
+  int64_t to = unixNow() + 1;
+  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 25000));
+  s.settle(600);
+  s.send("\x1b[F\r");  // Quit
+  s.waitExit(10000);
+
+  Capture c;
+  ASSERT_TRUE(ReadWav(wav, c)) << wav;
+  // The square wave never passes through 0: a short run of zeros inside the sound is a gap
+  // that wine put in, taken out again so that the tones stand where they were drawn.
+  std::vector<int16_t> kept;
+  size_t gaps = 0;
+  for (size_t i = 0; i < c.samples.size();) {
+    size_t j = i;
+    while (j < c.samples.size() && c.samples[j] == 0) ++j;
+    bool inside = i > 0 && j < c.samples.size() && j - i < c.rate / 10;
+    if (j > i && inside) {
+      ++gaps;
+    } else {
+      kept.insert(kept.end(), c.samples.begin() + long(i), c.samples.begin() + long(j));
+    }
+    if (j == i) kept.push_back(c.samples[j++]);
+    i = j;
+  }
+  c.samples = std::move(kept);
+  std::printf("%zu gaps of wine's taken out\n", gaps);
+  std::vector<NameCheck> names = CheckRun(c, SeedsBetween(from, to), 5);
+  ASSERT_EQ(names.size(), 1u);
+  ASSERT_TRUE(names[0].found) << "the sound matches the draws of a seed from the time of day";
+  int measured = 0;
+  for (const ToneCheck& t : names[0].tones) {
+    std::printf("tone %4u Hz %4u ms: measured %8.2f Hz %9.3f ms\n", t.hz, t.lengthMs, t.measuredHz,
+                t.measuredMs);
+    if (t.hz > 18 && t.measuredHz > 0) {
+      EXPECT_NEAR(t.measuredHz / t.hz, 1.0, 0.001);
+      if (t.measuredMs >= 0) {
+        EXPECT_NEAR(t.measuredMs, t.lengthMs, 1.0);
+      }
+      ++measured;
+    }
+  }
+  EXPECT_GE(measured, 3) << "most tones measured";
+  if (!HasFailure()) std::remove(wav.c_str());
 }
 
 }  // namespace
