@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -151,6 +152,55 @@ long WakeUps(pid_t pid) {
          StatusField(pid, "nonvoluntary_ctxt_switches", true);
 }
 
+// The Windows edition under wine (WARBALON_WINDOWS_EXE), in the same kind of terminal: start-up
+// to its first complete frame and the median of 40 menu moves' key to frame. False when it is
+// not named or does not come up.
+bool WindowsFigures(double& firstFrame, double& keyToFrame) {
+  const char* exe = std::getenv("WARBALON_WINDOWS_EXE");
+  if (!exe || !*exe) return false;
+  std::string build = std::filesystem::path(exe).parent_path().string();
+  std::string launcher = build + "/warbalon-under-wine";
+  std::ofstream(launcher) << "#!/bin/sh\nexec '" WARBALON_WINE_RUN "' '" << build << "' '" << exe
+                          << "'\n";
+  chmod(launcher.c_str(), 0755);
+  // Once, so that the prefix and wine's server are up, as they are for a user.
+  PtyScreen warm;
+  warm.start(launcher, {}, build);
+  if (!warm.waitForText(6, "Warbalon", 60000)) return false;
+  warm.signal(SIGTERM);
+  warm.waitExit();
+  PtyScreen s;
+  double t0 = NowMs();
+  s.start(launcher, {}, build);
+  if (!s.waitFor(
+          [&] {
+            return s.row(6).find("Warbalon") != std::string::npos &&
+                   s.row(25).find("Quillorax") != std::string::npos;
+          },
+          20000))
+    return false;
+  firstFrame = NowMs() - t0;
+  s.send("\r");
+  if (!s.waitForText(5, "Main Menu", 10000)) return false;
+  s.settle(500);
+  const int kMenuRows[5] = {7, 9, 11, 13, 15};
+  std::vector<double> latency;
+  int at = 0;
+  for (int i = 0; i < 40; ++i) {
+    int target = at + ((i / 4) % 2 == 0 ? 1 : -1);
+    double sent = NowMs();
+    s.send(target > at ? "\x1b[B" : "\x1b[A");
+    // Wine's console draws the highlight in the sixteen ANSI colours: grey is 7.
+    if (!s.waitFor([&] { return s.cell(8, kMenuRows[target]).bg == 7; })) return false;
+    latency.push_back(NowMs() - sent);
+    at = target;
+  }
+  keyToFrame = Median(latency);
+  s.signal(SIGTERM);
+  s.waitExit();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,6 +333,11 @@ int main(int argc, char** argv) {
   std::printf("|%s|%s|%s|\n", std::string(58, '-').c_str(), std::string(20, '-').c_str(),
               std::string(18, '-').c_str());
   Row("start-up to the first complete frame", Fmt("%.1f ms", firstFrame), "< 20 ms");
+  double winFirst = 0, winKey = 0;
+  if (WindowsFigures(winFirst, winKey)) {
+    Row("  the Windows edition under wine", Fmt("%.1f ms", winFirst), "");
+    Row("  its key to frame, median of 40 menu moves", Fmt("%.3f ms", winKey), "");
+  }
   Row("bytes written per main-menu move (mean of 200)", Fmt("%.1f", double(moveBytes) / moves),
       "< 2 x minimum");
   Row("  the minimum the changed cells need", Fmt("%.1f", double(minimumBytes) / moves), "");
