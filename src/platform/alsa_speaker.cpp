@@ -5,8 +5,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -16,20 +14,8 @@
 
 namespace platform {
 
-// Everything the writer thread uses: owned jointly, so that a writer stuck in the device can
-// be left behind safely.
-struct AlsaSpeaker::Shared {
-  struct Change {
-    unsigned hz;
-    int64_t atUs;
-  };
-  mutable std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Change> changes;
-  bool inRun = false;
-  int64_t runEndUs = 0;
-  bool quit = false;
-  bool finished = false;
+// The queue, and what the writer has seen.
+struct AlsaSpeaker::Shared : ToneQueue {
   Stats stats;
 };
 
@@ -78,16 +64,15 @@ bool WriteFrames(snd_pcm_t* pcm, const int16_t* data, size_t frames, int& xruns)
   return true;
 }
 
-int64_t FramesToUs(int64_t frames) { return frames * 1'000'000 / AlsaSpeaker::kRate; }
-int64_t UsToFrames(int64_t us) { return (us * AlsaSpeaker::kRate + 500'000) / 1'000'000; }
+const SquareWave kTiming(AlsaSpeaker::kRate);
+int64_t FramesToUs(int64_t frames) { return kTiming.framesToUs(frames); }
+int64_t UsToFrames(int64_t us) { return kTiming.usToFrames(us); }
 
 // One stream: from the first change (or the start of a run) until the run has ended and the
 // tail of silence has played. False when the device failed.
 bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
   std::vector<int16_t> buf;
-  unsigned hz = 0;
-  double phase = 0;
-  constexpr int16_t kLevel = 6000;
+  SquareWave wave(AlsaSpeaker::kRate);
   // Frame n of this stream stands for the moment streamStart + n / rate.
   int64_t frame = 0;
   int64_t lastChangeUs = streamStart + AlsaSpeaker::kCushionUs;
@@ -115,38 +100,20 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
       SleepUntilMonotonicUs(streamStart + FramesToUs(chunkEnd) + AlsaSpeaker::kMarginUs);
     }
     int64_t chunkEndUs = streamStart + FramesToUs(chunkEnd);
-    std::deque<Shared::Change> due;
+    std::deque<ToneQueue::Change> due;
     {
       std::lock_guard<std::mutex> lock(sh.mutex);
-      if (sh.quit) break;
-      while (!sh.changes.empty() && sh.changes.front().atUs < chunkEndUs) {
-        due.push_back(sh.changes.front());
-        sh.changes.pop_front();
-      }
       if (frame > 0) {
         int64_t lead = playStartUs + FramesToUs(frame) - MonotonicUs();
         if (lead < 0) ++lateWrites;
         sh.stats.leastLeadUs = std::min(sh.stats.leastLeadUs, lead);
       }
-      int64_t quietFrom = std::max(lastChangeUs, sh.inRun ? chunkEndUs : sh.runEndUs);
-      if (due.empty() && sh.changes.empty() && hz == 0 && !sh.inRun &&
-          chunkEndUs - quietFrom > AlsaSpeaker::kTailUs)
+      if (sh.takeDue(chunkEndUs, lastChangeUs, wave.sounding(), AlsaSpeaker::kTailUs, due) !=
+          ToneQueue::Chunk::Play)
         break;
     }
     if (!due.empty()) lastChangeUs = due.back().atUs;
-    buf.assign(size_t(chunkEnd - frame), 0);
-    for (int64_t f = frame; f < chunkEnd; ++f) {
-      while (!due.empty() && UsToFrames(due.front().atUs - streamStart) <= f) {
-        hz = due.front().hz;
-        phase = 0;  // every tone starts at the beginning of a cycle
-        due.pop_front();
-      }
-      if (hz) {
-        buf[size_t(f - frame)] = phase < 0.5 ? kLevel : int16_t(-kLevel);
-        phase += double(hz) / AlsaSpeaker::kRate;
-        if (phase >= 1.0) phase -= 1.0;
-      }
-    }
+    wave.fill(buf, frame, chunkEnd, streamStart, due);
     ok = WriteFrames(pcm, buf.data(), buf.size(), xruns);
     if (frame == 0) playStartUs = MonotonicUs();
     frame = chunkEnd;
@@ -158,93 +125,40 @@ bool Stream(Shared& sh, snd_pcm_t* pcm, int64_t streamStart) {
 
 void Run(std::shared_ptr<Shared> shared) {
   Shared& sh = *shared;
-  for (;;) {
-    // Nothing sounds: no device, no wake-ups until a change or a run comes.
-    int64_t streamStart;
-    {
-      std::unique_lock<std::mutex> lock(sh.mutex);
-      sh.wake.wait(lock, [&] { return sh.quit || sh.inRun || !sh.changes.empty(); });
-      if (sh.quit) break;
-      streamStart =
-          (sh.changes.empty() ? MonotonicUs() : sh.changes.front().atUs) - AlsaSpeaker::kCushionUs;
-      if (sh.inRun) streamStart = std::min(streamStart, MonotonicUs() - AlsaSpeaker::kCushionUs);
-    }
+  // Nothing sounds: no device, no wake-ups until a change or a run comes.
+  int64_t streamStart;
+  while (sh.waitForSound(AlsaSpeaker::kCushionUs, streamStart)) {
     snd_pcm_t* pcm = OpenDevice();
     // A device slow to open does not get what passed meanwhile: the stream starts now (the
     // changes before it only set the tone that sounds at its start).
     streamStart = std::max(streamStart, MonotonicUs() - AlsaSpeaker::kCushionUs);
-    {
-      std::unique_lock<std::mutex> lock(sh.mutex);
-      if (sh.quit) {
-        if (pcm) snd_pcm_close(pcm);
-        break;
-      }
-      if (!pcm) {
-        // No device: this burst is dropped, timing is the caller's own. Wait for it to end.
-        sh.changes.clear();
-        sh.wake.wait(lock, [&] { return sh.quit || !sh.inRun; });
-        sh.changes.clear();
-        continue;
-      }
+    if (!pcm) {
+      if (!sh.dropBurst()) break;
+      continue;
     }
     if (Stream(sh, pcm, streamStart)) snd_pcm_drain(pcm);
     snd_pcm_close(pcm);
   }
-  std::lock_guard<std::mutex> lock(sh.mutex);
-  sh.finished = true;
-  sh.wake.notify_all();
+  sh.finish();
 }
 
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker() : shared_(std::make_shared<Shared>()) {
+AlsaSpeaker::AlsaSpeaker() : QueuedSpeaker(std::make_shared<Shared>()) {
   // Signals are the main thread's: a stop and its continue handled on two threads would take
   // the terminal back twice.
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  std::thread(Run, shared_).detach();
+  std::thread(Run, std::static_pointer_cast<Shared>(queue_)).detach();
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-AlsaSpeaker::~AlsaSpeaker() {
-  std::unique_lock<std::mutex> lock(shared_->mutex);
-  shared_->quit = true;
-  shared_->wake.notify_all();
-  shared_->wake.wait_for(lock, std::chrono::microseconds(kExitWaitUs),
-                         [&] { return shared_->finished; });
-}
-
-void AlsaSpeaker::start(unsigned hz, int64_t atUs) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->changes.push_back({hz, atUs});
-  }
-  shared_->wake.notify_all();
-}
-
-void AlsaSpeaker::stop(int64_t atUs) { start(0, atUs); }
-
-void AlsaSpeaker::beginRun(int64_t) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->inRun = true;
-  }
-  shared_->wake.notify_all();
-}
-
-void AlsaSpeaker::endRun(int64_t atUs) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->inRun = false;
-    shared_->runEndUs = atUs;
-  }
-  shared_->wake.notify_all();
-}
+AlsaSpeaker::~AlsaSpeaker() { endWriter(kExitWaitUs); }
 
 AlsaSpeaker::Stats AlsaSpeaker::stats() const {
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  return shared_->stats;
+  std::lock_guard<std::mutex> lock(queue_->mutex);
+  return static_cast<const Shared&>(*queue_).stats;
 }
 
 }  // namespace platform

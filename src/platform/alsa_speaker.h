@@ -6,20 +6,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/speaker.h"
+#include "platform/tone_queue.h"
 
 namespace platform {
 
-class AlsaSpeaker : public Speaker {
+class AlsaSpeaker : public QueuedSpeaker {
  public:
   AlsaSpeaker();
   // Never waits long for the writer: a device stuck in open or write keeps nobody from exiting.
   ~AlsaSpeaker() override;
-
-  void start(unsigned hz, int64_t atUs) override;
-  void stop(int64_t atUs) override;
-  void beginRun(int64_t atUs) override;
-  void endRun(int64_t atUs) override;
 
   // What the writer has seen, for the benchmark.
   struct Stats {
@@ -44,9 +39,6 @@ class AlsaSpeaker : public Speaker {
   static constexpr int64_t kExitWaitUs = 300'000;
 
   struct Shared;
-
- private:
-  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform

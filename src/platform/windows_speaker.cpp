@@ -5,8 +5,6 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -16,27 +14,13 @@
 
 namespace platform {
 
-struct WaveOutSpeaker::Shared {
-  struct Change {
-    unsigned hz;
-    int64_t atUs;
-  };
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Change> changes;
-  bool inRun = false;
-  int64_t runEndUs = 0;
-  bool quit = false;
-  bool finished = false;
-};
-
 namespace {
 
-using Shared = WaveOutSpeaker::Shared;
 using S = WaveOutSpeaker;
 
-int64_t FramesToUs(int64_t frames) { return frames * 1'000'000 / S::kRate; }
-int64_t UsToFrames(int64_t us) { return (us * S::kRate + 500'000) / 1'000'000; }
+const SquareWave kTiming(S::kRate);
+int64_t FramesToUs(int64_t frames) { return kTiming.framesToUs(frames); }
+int64_t UsToFrames(int64_t us) { return kTiming.usToFrames(us); }
 
 // The device's buffers: each chunk is one header, handed back once the device has played it.
 class Device {
@@ -102,10 +86,8 @@ class Device {
 
 // One stream: frame n stands for the moment streamStart + n / rate, and is made once every
 // change up to it has had a margin to come. False when the device failed.
-bool Stream(Shared& sh, Device& device, int64_t streamStart) {
-  unsigned hz = 0;
-  double phase = 0;
-  constexpr int16_t kLevel = 6000;
+bool Stream(ToneQueue& queue, Device& device, int64_t streamStart) {
+  SquareWave wave(S::kRate);
   int64_t frame = 0;
   int64_t lastChangeUs = streamStart + S::kLeadUs;
   for (;;) {
@@ -116,112 +98,48 @@ bool Stream(Shared& sh, Device& device, int64_t streamStart) {
     int64_t chunkEnd = frame == 0 ? UsToFrames(S::kLeadUs) : frame + UsToFrames(S::kChunkUs);
     if (frame > 0) SleepUntilMonotonicUs(streamStart + FramesToUs(chunkEnd) + S::kMarginUs);
     int64_t chunkEndUs = streamStart + FramesToUs(chunkEnd);
-    std::deque<Shared::Change> due;
+    std::deque<ToneQueue::Change> due;
+    ToneQueue::Chunk next;
     {
-      std::lock_guard<std::mutex> lock(sh.mutex);
-      if (sh.quit) return false;
-      while (!sh.changes.empty() && sh.changes.front().atUs < chunkEndUs) {
-        due.push_back(sh.changes.front());
-        sh.changes.pop_front();
-      }
-      int64_t quietFrom = std::max(lastChangeUs, sh.inRun ? chunkEndUs : sh.runEndUs);
-      if (due.empty() && sh.changes.empty() && hz == 0 && !sh.inRun &&
-          chunkEndUs - quietFrom > S::kTailUs)
-        return true;
+      std::lock_guard<std::mutex> lock(queue.mutex);
+      next = queue.takeDue(chunkEndUs, lastChangeUs, wave.sounding(), S::kTailUs, due);
     }
+    if (next != ToneQueue::Chunk::Play) return next == ToneQueue::Chunk::Over;
     if (!due.empty()) lastChangeUs = due.back().atUs;
-    std::vector<int16_t> buf(size_t(chunkEnd - frame), 0);
-    for (int64_t f = frame; f < chunkEnd; ++f) {
-      while (!due.empty() && UsToFrames(due.front().atUs - streamStart) <= f) {
-        hz = due.front().hz;
-        phase = 0;  // every tone starts at the beginning of a cycle
-        due.pop_front();
-      }
-      if (hz) {
-        buf[size_t(f - frame)] = phase < 0.5 ? kLevel : int16_t(-kLevel);
-        phase += double(hz) / S::kRate;
-        if (phase >= 1.0) phase -= 1.0;
-      }
-    }
+    std::vector<int16_t> buf;
+    wave.fill(buf, frame, chunkEnd, streamStart, due);
     if (!device.write(std::move(buf))) return false;
     frame = chunkEnd;
   }
 }
 
-void Run(std::shared_ptr<Shared> shared) {
-  Shared& sh = *shared;
-  for (;;) {
-    int64_t streamStart;
-    {
-      std::unique_lock<std::mutex> lock(sh.mutex);
-      sh.wake.wait(lock, [&] { return sh.quit || sh.inRun || !sh.changes.empty(); });
-      if (sh.quit) break;
-      streamStart = (sh.changes.empty() ? MonotonicUs() : sh.changes.front().atUs) - S::kLeadUs;
-      if (sh.inRun) streamStart = std::min(streamStart, MonotonicUs() - S::kLeadUs);
-    }
+void Run(std::shared_ptr<ToneQueue> shared) {
+  ToneQueue& queue = *shared;
+  int64_t streamStart;
+  while (queue.waitForSound(S::kLeadUs, streamStart)) {
     Device device;
     bool opened = device.open();
     streamStart = std::max(streamStart, MonotonicUs() - S::kLeadUs);
     if (!opened) {
       device.close();
-      // No device: this burst is dropped, timing is the caller's own.
-      std::unique_lock<std::mutex> lock(sh.mutex);
-      sh.changes.clear();
-      sh.wake.wait(lock, [&] { return sh.quit || !sh.inRun; });
-      sh.changes.clear();
-      if (sh.quit) break;
+      if (!queue.dropBurst()) break;
       continue;
     }
     // Sleeps to the millisecond while sounding, not to the system's default tick.
     timeBeginPeriod(1);
-    if (Stream(sh, device, streamStart)) device.drain();
+    if (Stream(queue, device, streamStart)) device.drain();
     timeEndPeriod(1);
     device.close();
   }
-  std::lock_guard<std::mutex> lock(sh.mutex);
-  sh.finished = true;
-  sh.wake.notify_all();
+  queue.finish();
 }
 
 }  // namespace
 
-WaveOutSpeaker::WaveOutSpeaker() : shared_(std::make_shared<Shared>()) {
-  std::thread(Run, shared_).detach();
+WaveOutSpeaker::WaveOutSpeaker() : QueuedSpeaker(std::make_shared<ToneQueue>()) {
+  std::thread(Run, queue_).detach();
 }
 
-WaveOutSpeaker::~WaveOutSpeaker() {
-  std::unique_lock<std::mutex> lock(shared_->mutex);
-  shared_->quit = true;
-  shared_->wake.notify_all();
-  shared_->wake.wait_for(lock, std::chrono::microseconds(kExitWaitUs),
-                         [&] { return shared_->finished; });
-}
-
-void WaveOutSpeaker::start(unsigned hz, int64_t atUs) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->changes.push_back({hz, atUs});
-  }
-  shared_->wake.notify_all();
-}
-
-void WaveOutSpeaker::stop(int64_t atUs) { start(0, atUs); }
-
-void WaveOutSpeaker::beginRun(int64_t) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->inRun = true;
-  }
-  shared_->wake.notify_all();
-}
-
-void WaveOutSpeaker::endRun(int64_t atUs) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->inRun = false;
-    shared_->runEndUs = atUs;
-  }
-  shared_->wake.notify_all();
-}
+WaveOutSpeaker::~WaveOutSpeaker() { endWriter(kExitWaitUs); }
 
 }  // namespace platform

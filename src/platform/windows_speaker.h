@@ -7,19 +7,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/speaker.h"
+#include "platform/tone_queue.h"
 
 namespace platform {
 
-class WaveOutSpeaker : public Speaker {
+class WaveOutSpeaker : public QueuedSpeaker {
  public:
   WaveOutSpeaker();
   ~WaveOutSpeaker() override;
-
-  void start(unsigned hz, int64_t atUs) override;
-  void stop(int64_t atUs) override;
-  void beginRun(int64_t atUs) override;
-  void endRun(int64_t atUs) override;
 
   static constexpr unsigned kRate = 48000;
   // A chunk is made a margin after its end, and the device is kept a lead ahead of the
@@ -29,11 +24,6 @@ class WaveOutSpeaker : public Speaker {
   static constexpr int64_t kLeadUs = 120'000;
   static constexpr int64_t kTailUs = 250'000;
   static constexpr int64_t kExitWaitUs = 300'000;
-
-  struct Shared;
-
- private:
-  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace platform
