@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "platform/alsa_speaker.h"
 #include "platform/child_process.h"
@@ -48,14 +48,6 @@ void PrintUsage() {
   std::printf("\nMore in the manual: man warbalon\n");
 }
 
-// What was printed reached its place (not a full disk, not a closed output): exit code 0,
-// else a word on standard error and 1.
-int Printed() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "warbalon: could not write to standard output\n");
-  return 1;
-}
-
 // Descriptors 0-2 that the program was started without are opened on /dev/null, so that
 // nothing of its own (the wake-up pipe, the sound device) takes their place and reaches the
 // shell's child as its input or output.
@@ -73,16 +65,8 @@ void FillStandardDescriptors() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      PrintUsage();
-      return Printed();
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("warbalon %s\n", WARBALON_VERSION);
-      return Printed();
-    }
-  }
+  int answered = app::AnswerOptions(argc, argv, PrintUsage);
+  if (answered >= 0) return answered;
   FillStandardDescriptors();
   std::setlocale(LC_CTYPE, "");
   if (const char* why = platform::PosixTerminal::unusable()) {

@@ -1,10 +1,10 @@
 // Warbalon on Windows: the same program on the console's own cells.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_sequence.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
@@ -39,25 +39,11 @@ void PrintUsage() {
   std::printf("\nMore in README.txt, beside warbalon.exe.\n");
 }
 
-int Printed() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "warbalon: could not write to standard output\n");
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      PrintUsage();
-      return Printed();
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("warbalon %s\n", WARBALON_VERSION);
-      return Printed();
-    }
-  }
+  int answered = app::AnswerOptions(argc, argv, PrintUsage);
+  if (answered >= 0) return answered;
   if (const char* why = platform::WindowsConsoleTerminal::unusable()) {
     std::fprintf(stderr, "warbalon: %s\n", why);
     return 2;
