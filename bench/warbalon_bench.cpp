@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,18 +22,13 @@
 #include "menu_driver.h"
 #include "pty_screen.h"
 #include "tone_capture.h"
+#include "wine_launcher.h"
 
 namespace {
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -156,13 +150,9 @@ long WakeUps(pid_t pid) {
 // to its first complete frame and the median of 40 menu moves' key to frame. False when it is
 // not named or does not come up.
 bool WindowsFigures(double& firstFrame, double& keyToFrame) {
-  const char* exe = std::getenv("WARBALON_WINDOWS_EXE");
-  if (!exe || !*exe) return false;
-  std::string build = std::filesystem::path(exe).parent_path().string();
-  std::string launcher = build + "/warbalon-under-wine";
-  std::ofstream(launcher) << "#!/bin/sh\nexec '" WARBALON_WINE_RUN "' '" << build << "' '" << exe
-                          << "'\n";
-  chmod(launcher.c_str(), 0755);
+  std::string exe = WindowsExe();
+  if (exe.empty()) return false;
+  std::string build = FolderOf(exe), launcher = WineLauncher(exe);
   // Once, so that the prefix and wine's server are up, as they are for a user.
   PtyScreen warm;
   warm.start(launcher, {}, build);

@@ -65,7 +65,7 @@ void GetPastAnnoyance(PtyScreen& s) {
 }
 
 ::testing::AssertionResult AnnoyOff(PtyScreen& s, const std::string& duration) {
-  s.send("\x1b[1~");  // Home: Configure Warbalon
+  s.send("\x1b[H");  // Home: Configure Warbalon
   if (auto ok = s.waitForText(25, "Set Warbalon's Parameters"); !ok) return ok;
   if (auto ok = ChooseLine(s, [&] { return s.row(3).find("Set Options") != std::string::npos; });
       !ok)
@@ -76,7 +76,7 @@ void GetPastAnnoyance(PtyScreen& s) {
 }
 
 ::testing::AssertionResult OpenBirdList(PtyScreen& s) {
-  s.send("\x1b[1~\x1b[B");  // Home, Down: Select Birds
+  s.send("\x1b[H\x1b[B");  // Home, Down: Select Birds
   if (auto ok = s.waitForText(25, "Select Birds"); !ok) return ok;
   return ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; });
 }
@@ -89,7 +89,7 @@ void GetPastAnnoyance(PtyScreen& s) {
 }
 
 ::testing::AssertionResult StartCalling(PtyScreen& s) {
-  s.send("\x1b[1~\x1b[B\x1b[B");  // Home, Down, Down: Call 'dem birds!
+  s.send("\x1b[H\x1b[B\x1b[B");  // Home, Down, Down: Call 'dem birds!
   if (auto ok = s.waitForText(25, "Call 'dem birds!"); !ok) return ok;
   return ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; });
 }

@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "menu_driver.h"
@@ -11,12 +10,6 @@
 #include "tone_capture.h"
 
 namespace {
-
-int64_t UnixNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
   std::string wav = "/tmp/warbalon-capture-" + std::to_string(getpid()) + ".wav";

@@ -1,5 +1,6 @@
 #include "tone_capture.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -168,6 +169,12 @@ uint32_t SeedFor(int hour, int minute, int second, int hundredths) {
   uint32_t cx = uint32_t(hour) << 8 | uint32_t(minute);
   uint32_t dx = uint32_t(second) << 8 | uint32_t(hundredths);
   return dx << 16 | cx;
+}
+
+int64_t UnixNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::vector<uint32_t> SeedsBetween(int64_t from, int64_t to) {

@@ -29,6 +29,8 @@ struct NameCheck {
 
 // Time of day (hour, minute, second, hundredths) as the program seeds from it.
 uint32_t SeedFor(int hour, int minute, int second, int hundredths);
+// The wall clock in whole seconds since 1970, to bracket a run's seeds with.
+int64_t UnixNow();
 // Seeds for every hundredth from one UTC wall-clock second to another.
 std::vector<uint32_t> SeedsBetween(int64_t fromUnixSeconds, int64_t toUnixSeconds);
 

@@ -5,32 +5,17 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 
 #include "menu_driver.h"
 #include "pty_screen.h"
 #include "screen/renderer.h"
 #include "tone_capture.h"
+#include "wine_launcher.h"
 
 namespace {
 
 const std::string kLinux = WARBALON_BINARY;
-
-// wine-run with the build folder's prefix, as a program that takes no arguments.
-std::string WindowsLauncher() {
-  const char* exe = std::getenv("WARBALON_WINDOWS_EXE");
-  if (!exe || !*exe) return "";
-  std::filesystem::path build = std::filesystem::path(exe).parent_path();
-  std::filesystem::path launcher = build / "warbalon-under-wine";
-  std::ofstream(launcher) << "#!/bin/sh\nexec '" WARBALON_WINE_RUN "' '" << build.string() << "' '"
-                          << exe << "'\n";
-  std::filesystem::permissions(launcher, std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  return launcher.string();
-}
 
 // A PC colour from what the terminal was told: the Linux build's 256-colour palette, or the
 // sixteen ANSI colours that wine's console uses (red and blue the other way round from the
@@ -72,12 +57,12 @@ int PcColour(int index, int otherwise) {
 }
 
 TEST(WindowsEdition, TheSameKeysGiveTheSameScreensAsOnLinux) {
-  std::string windowsProgram = WindowsLauncher();
-  if (windowsProgram.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
+  std::string exe = WindowsExe();
+  if (exe.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
   PtyScreen linux, windows;
   linux.start(kLinux, {});
   // Wine reads the help file from the current folder, as the Linux build does here.
-  windows.start(windowsProgram, {}, std::filesystem::path(windowsProgram).parent_path().string());
+  windows.start(WineLauncher(exe), {}, FolderOf(exe));
   struct Step {
     const char* what;
     std::string keys;
@@ -114,22 +99,13 @@ TEST(WindowsEdition, TheSameKeysGiveTheSameScreensAsOnLinux) {
 }
 
 TEST(WindowsEdition, HelpAndVersionAnswerThroughAPipe) {
-  const char* exe = std::getenv("WARBALON_WINDOWS_EXE");
-  if (!exe || !*exe) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
-  std::string build = std::filesystem::path(exe).parent_path().string();
-  auto output = [&](const std::string& arg) {
-    std::string command = std::string("'" WARBALON_WINE_RUN "' '") + build + "' '" + exe + "' " +
-                          arg + " </dev/null 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-      char buf[512];
-      while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-      EXPECT_EQ(pclose(p), 0) << arg;
-    }
-    return out;
-  };
-  EXPECT_EQ(output("--version"), "warbalon " WARBALON_VERSION "\r\n");
-  std::string help = output("--help");
+  std::string exe = WindowsExe();
+  if (exe.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
+  int status;
+  EXPECT_EQ(RunUnderWine(exe, "--version", status), "warbalon " WARBALON_VERSION "\r\n");
+  EXPECT_EQ(status, 0);
+  std::string help = RunUnderWine(exe, "--help", status);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(help.rfind("Usage: warbalon [--help | --version]\r\n", 0), 0u) << help;
   EXPECT_NE(help.find("Warbalon.HLP"), std::string::npos);
 }
@@ -138,32 +114,21 @@ TEST(WindowsEdition, HelpAndVersionAnswerThroughAPipe) {
 // run come out as the Linux edition's do, drawn from the same seeds, once the few hundredths
 // of silence that wine may put between chunks are taken out.
 TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
-  std::string windowsProgram = WindowsLauncher();
-  if (windowsProgram.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
+  std::string exe = WindowsExe();
+  if (exe.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
   std::string wav = "/tmp/warbalon-wine-capture-" + std::to_string(getpid()) + ".wav";
-  auto unixNow = [] {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  };
   PtyScreen s;
   s.fixedTimeOfDay = false;
-  s.start(windowsProgram,
+  s.start(WineLauncher(exe),
           {"ALSA_CONFIG_PATH=" WARBALON_CAPTURE_CONFIG, "WARBALON_CAPTURE=" + wav, "TZ=UTC"},
-          std::filesystem::path(windowsProgram).parent_path().string());
+          FolderOf(exe));
   ASSERT_TRUE(s.waitForText(6, "Warbalon", 30000)) << "wine starts";
   ASSERT_TRUE(ToMenu(s));
   ASSERT_TRUE(AnnoyOff(s, "5"));
-  s.send("\x1b[B");
-  ASSERT_TRUE(s.waitForText(25, "Select Birds", 15000));
-  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(6).find("Select Birds/") != std::string::npos; }));
-  s.send(" \x1b[21~");
-  ASSERT_TRUE(s.waitFor([&] { return s.row(6).find("Select Birds/") == std::string::npos; }));
-  s.send("\x1b[B");
-  ASSERT_TRUE(s.waitForText(25, "Call 'dem birds!"));
-  int64_t from = unixNow() - 1;
-  ASSERT_TRUE(ChooseLine(s, [&] { return s.row(7).find("Now Calling the") != std::string::npos; }));
-  int64_t to = unixNow() + 1;
+  ASSERT_TRUE(TagFirstBirds(s, 1));
+  int64_t from = UnixNow() - 1;
+  ASSERT_TRUE(StartCalling(s));
+  int64_t to = UnixNow() + 1;
   ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 25000));
   s.settle(600);
   s.send("\x1b[F\r");  // Quit
@@ -175,16 +140,19 @@ TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
   // that wine put in, taken out again so that the tones stand where they were drawn.
   std::vector<int16_t> kept;
   size_t gaps = 0;
-  for (size_t i = 0; i < c.samples.size();) {
+  const std::vector<int16_t>& in = c.samples;
+  for (size_t i = 0; i < in.size();) {
+    if (in[i] != 0) {
+      kept.push_back(in[i++]);
+      continue;
+    }
     size_t j = i;
-    while (j < c.samples.size() && c.samples[j] == 0) ++j;
-    bool inside = i > 0 && j < c.samples.size() && j - i < c.rate / 10;
-    if (j > i && inside) {
+    while (j < in.size() && in[j] == 0) ++j;
+    if (i > 0 && j < in.size() && j - i < c.rate / 10) {
       ++gaps;
     } else {
-      kept.insert(kept.end(), c.samples.begin() + long(i), c.samples.begin() + long(j));
+      kept.insert(kept.end(), j - i, 0);
     }
-    if (j == i) kept.push_back(c.samples[j++]);
     i = j;
   }
   c.samples = std::move(kept);
