@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/child_process.h"
-#include "platform/windows_text.h"
+#include "platform/windows_host.h"
 
 namespace platform {
 namespace {

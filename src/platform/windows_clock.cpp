@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/clock.h"
+#include "platform/windows_host.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -22,15 +23,17 @@ int64_t CounterFrequency() {
 
 // Each thread that sleeps has a timer of its own.
 HANDLE SleepTimer() {
-  thread_local HANDLE timer = [] {
-    HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                      TIMER_ALL_ACCESS);
-    return t ? t : CreateWaitableTimerW(nullptr, TRUE, nullptr);
-  }();
+  thread_local HANDLE timer = MakeWaitTimer();
   return timer;
 }
 
 }  // namespace
+
+HANDLE MakeWaitTimer() {
+  HANDLE t = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                    TIMER_ALL_ACCESS);
+  return t ? t : CreateWaitableTimerW(nullptr, TRUE, nullptr);
+}
 
 int64_t MonotonicUs() {
   LARGE_INTEGER c;

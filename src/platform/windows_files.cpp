@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "platform/files.h"
-#include "platform/windows_text.h"
+#include "platform/windows_host.h"
 
 namespace platform {
 

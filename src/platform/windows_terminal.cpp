@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/windows_text.h"
-
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
+#include "platform/windows_host.h"
 
 namespace platform {
 namespace {
@@ -77,9 +73,7 @@ const char* WindowsConsoleTerminal::unusable() {
 WindowsConsoleTerminal::WindowsConsoleTerminal(const wchar_t (&glyphs)[256], std::wstring title)
     : title_(std::move(title)) {
   std::copy(std::begin(glyphs), std::end(glyphs), glyphs_);
-  timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                  TIMER_ALL_ACCESS);
-  if (!timer_) timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+  timer_ = MakeWaitTimer();
   if (!timer_) Fail("cannot make a timer");
 }
 
@@ -232,9 +226,8 @@ WaitResult WindowsConsoleTerminal::wait(bool wantInput, int64_t timeoutUs) {
   }
   for (;;) {
     if (hungUp_) return WaitResult::Hangup;
-    if (resized_ || sizeChanged()) {
+    if (sizeChanged() || resized_) {
       resized_ = false;
-      lastSize_ = size();
       return WaitResult::Resize;
     }
     // Past the deadline, input that is already there still counts.
@@ -282,7 +275,8 @@ void WindowsConsoleTerminal::show(const uint8_t* cells, int cols, int rows, int 
   }
   int x = window.cols > cols ? (window.cols - cols) / 2 : 0;
   int y = window.rows > rows ? (window.rows - rows) / 2 : 0;
-  std::vector<CHAR_INFO> out(size_t(cols * rows));
+  std::vector<CHAR_INFO>& out = cells_;
+  out.resize(size_t(cols * rows));
   for (size_t i = 0; i < out.size(); ++i) {
     out[i].Char.UnicodeChar = glyphs_[cells[2 * i]];
     out[i].Attributes = WORD(cells[2 * i + 1] & 0x7F);  // no blinking: bright backgrounds off

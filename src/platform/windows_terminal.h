@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "platform/windows_input.h"
@@ -70,6 +71,8 @@ class WindowsConsoleTerminal : public Terminal, public CellDisplay, public LineC
   HANDLE timer_ = nullptr;
   int left_ = 0, top_ = 0;
   TermSize lastSize_{0, 0};
+  // A frame's cells, kept from one frame to the next.
+  std::vector<CHAR_INFO> cells_;
   ConsoleInputTranslator translator_;
   std::string pending_;
   TermSize shown_{0, 0};
