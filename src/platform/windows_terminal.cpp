@@ -26,25 +26,17 @@ constexpr COLORREF kPcPalette[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00, 0x0
                                      0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
 
 std::atomic<WindowsConsoleTerminal*> g_terminal{nullptr};
-std::atomic<bool> g_suspended{false};
 std::mutex g_restoring;
 
-// Ctrl-Break never stops the program; Ctrl-C is a key while the program has the console and
-// the child's while it runs. Closing the window, logging off and shutting down end the
-// program with the user's console put back.
+// Neither Ctrl-C nor Ctrl-Break stops the program: Ctrl-C is a key while the program has the
+// console (a console that still signals it, as wine's does in a terminal, is ignored), and
+// both are the child's while it runs. Closing the window, logging off and shutting down end
+// the program with the user's console put back.
 BOOL WINAPI OnControl(DWORD type) {
-  switch (type) {
-    case CTRL_BREAK_EVENT:
-      return TRUE;
-    case CTRL_C_EVENT:
-      // Only a Ctrl-C sent from outside reaches here while the program has the console.
-      if (g_suspended) return TRUE;
-      [[fallthrough]];
-    default:
-      if (WindowsConsoleTerminal* t = g_terminal) t->restoreUserConsole();
-      TerminateProcess(GetCurrentProcess(), type == CTRL_C_EVENT ? 0xC000013A : 0);
-      return TRUE;
-  }
+  if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT) return TRUE;
+  if (WindowsConsoleTerminal* t = g_terminal) t->restoreUserConsole();
+  TerminateProcess(GetCurrentProcess(), 0);
+  return TRUE;
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -138,7 +130,6 @@ void WindowsConsoleTerminal::takeConsole() {
   SetConsoleActiveScreenBuffer(screen_);
   SetConsoleMode(in_, kInputMode);
   SetConsoleTitleW(title_.c_str());
-  g_suspended = false;
   lastSize_ = size();
   shown_ = {0, 0};
 }
@@ -160,12 +151,10 @@ void WindowsConsoleTerminal::leave() {
   CloseHandle(screen_);
   screen_ = INVALID_HANDLE_VALUE;
   entered_ = suspended_ = false;
-  g_suspended = false;
 }
 
 void WindowsConsoleTerminal::suspend() {
   if (!active()) return;
-  g_suspended = true;
   restoreUserConsole();
   suspended_ = true;
 }
