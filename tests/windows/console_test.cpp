@@ -235,6 +235,28 @@ TEST_F(ConsoleTest, TheScreenIsCellsOfItsOwnBufferAndTheUsersComesBack) {
   EXPECT_EQ(mode, inMode_);
 }
 
+// A console that sends no size event (wine's in a terminal) is looked at while the program
+// waits: a window made smaller is a resize, and the notice stands in its top left corner.
+TEST_F(ConsoleTest, ASmallerWindowIsSeenAndTheNoticeShown) {
+  terminal_->enter();
+  platform::TermSize before = terminal_->size();
+  HANDLE active =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  SMALL_RECT smaller{0, 0, 59, 19};
+  ASSERT_TRUE(SetConsoleWindowInfo(active, TRUE, &smaller));
+  CloseHandle(active);
+  EXPECT_EQ(terminal_->wait(true, 3'000'000), platform::WaitResult::Resize);
+  platform::TermSize now = terminal_->size();
+  EXPECT_EQ(now.cols, 60);
+  EXPECT_EQ(now.rows, 20);
+  EXPECT_NE(now.cols, before.cols);
+  terminal_->showNotice("Warbalon needs a terminal of at least 80 x 25; this one is 60 x 20.");
+  EXPECT_EQ(ActiveRow(0, 0, 58), L"Warbalon needs a terminal of at least 80 x 25; this one is");
+  EXPECT_EQ(ActiveRow(1, 0, 8), L"60 x 20.") << "wrapped at a blank";
+  terminal_->leave();
+}
+
 TEST_F(ConsoleTest, FedRecordsComeOutAsBytesAndASizeEventAsAResize) {
   terminal_->enter();
   DWORD mode;
