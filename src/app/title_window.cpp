@@ -59,6 +59,12 @@ void ShowTitleWindow(ui::Context& ctx) {
   line(16, 9, "Home of Quillorax");
   line(18, 10, kBoardPhone);
   ctx.console.announce("Press Enter to begin");
+  // A page beside the screen says it too, until the window goes (however it goes).
+  struct Hint {
+    screen::Console& console;
+    ~Hint() { console.setHint(""); }
+  } hint{ctx.console};
+  ctx.console.setHint("To go on: Enter or Esc, or a click on \u25a0 at the window's top left");
   TitleView view(w);
   tui::RunModal(ctx.console, view);
 }

@@ -96,6 +96,9 @@ class Terminal {
   // Whether the user is in the middle of something (a dialog, a calling run) that closing the
   // program now would cut short: a page asks before it is closed.
   virtual void setBusy(bool /*busy*/) {}
+  // How to go on from what the screen shows, in UTF-8, where the host has a line for it beside
+  // the screen (a page's hint); empty gives the line back to the host's own words.
+  virtual void setHint(std::string_view /*words*/) {}
 };
 
 }  // namespace platform

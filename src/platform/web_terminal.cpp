@@ -17,6 +17,8 @@ EM_JS(void, warbalon_show, (const unsigned char* cells, int count, int col, int 
   Module["warbalonHost"]["show"](HEAPU8.subarray(cells, cells + count), col, row, !!visible);
 });
 EM_JS(void, warbalon_busy, (int busy), { Module["warbalonHost"]["busy"](busy); });
+EM_JS(void, warbalon_hint, (const char* words, int len),
+      { Module["warbalonHost"]["hint"](UTF8ToString(words, len)); });
 EM_JS(void, warbalon_announce, (const char* words, int len),
       { Module["warbalonHost"]["announce"](UTF8ToString(words, len)); });
 
@@ -45,5 +47,9 @@ void WebTerminal::announce(std::string_view words) {
 }
 
 void WebTerminal::setBusy(bool busy) { warbalon_busy(busy ? 1 : 0); }
+
+void WebTerminal::setHint(std::string_view words) {
+  warbalon_hint(words.data(), int(words.size()));
+}
 
 }  // namespace platform

@@ -25,6 +25,7 @@ class WebTerminal : public Terminal, public CellDisplay {
             bool visible) override;
   void announce(std::string_view words) override;
   void setBusy(bool busy) override;
+  void setHint(std::string_view words) override;
 };
 
 }  // namespace platform

@@ -58,6 +58,8 @@ class Console {
     busy_ = busy;
     return was;
   }
+  // How to go on from here, for a host that shows it beside the screen (see Terminal::setHint).
+  void setHint(std::string_view words) { terminal_.setHint(words); }
   // The terminal's contents are unknown (after a child process): repaint all of it.
   void repaintAll();
   // What the frames have cost so far.

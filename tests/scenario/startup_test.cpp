@@ -44,9 +44,14 @@ TEST_F(StartupTest, OnlyEnterEscOrTheCloseIconCloseTheTitle) {
     for (const std::string& k :
          {std::string("a"), F1, F10, AltT, Click(22, 4), Click(24, 4), Click(40, 10), Space, Down})
       t.bytes(k);
-    t.then([&] { EXPECT_EQ(con.screen().rowText(6, 37, 44), "Warbalon"); });
+    t.then([&] {
+      EXPECT_EQ(con.screen().rowText(6, 37, 44), "Warbalon");
+      // A page beside the screen says how to go on.
+      EXPECT_EQ(t.hint, "To go on: Enter or Esc, or a click on \u25a0 at the window's top left");
+    });
     t.bytes(c.closer);
     t.then([&] {
+      EXPECT_EQ(t.hint, "") << "the hint outlives the title window";
       EXPECT_EQ(con.screen().at(40, 10).ch, 176) << "the desktop is back under the title";
       EXPECT_EQ(con.screen().rowText(7, 8, 25), "Configure Warbalon");
     });

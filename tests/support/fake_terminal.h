@@ -64,7 +64,9 @@ class FakeTerminal : public Terminal, public CellDisplay {
             bool visible) override;
   void announce(std::string_view words) override { announced.emplace_back(words); }
   void setBusy(bool on) override { busy = on; }
+  void setHint(std::string_view words) override { hint = words; }
   bool busy = false;
+  std::string hint;
   // What the last frame showed at a cell (1-based), as video memory: character, attribute.
   uint8_t shownChar(int col, int row) const {
     return shown[size_t(((row - 1) * 80 + col - 1) * 2)];
