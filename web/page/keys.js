@@ -25,10 +25,12 @@ export function keyBytes(e, state = {}) {
     case 'Backspace': return '\x7f';
     case 'Escape': return '\x1b';
   }
-  // Letters and digits by the key's place, not the character it makes: Option-T on a Mac
-  // makes a dagger, Ctrl and Alt letters make nothing printable.
+  // Alt letters by the layout's letter (Alt-T on Dvorak is the key that types t), by the key's
+  // place only where Option or AltGr made something else of it (Option-T on a Mac makes a
+  // dagger); digits by their place. Ctrl and Alt letters make nothing printable.
   const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
-  const base = m ? (m[1] ? (e.shiftKey ? m[1] : m[1].toLowerCase()) : m[2]) : null;
+  const letter = /^[a-zA-Z]$/.test(k) ? k.toUpperCase() : m && m[1];
+  const base = letter ? (e.shiftKey ? letter : letter.toLowerCase()) : m ? m[2] : null;
   // Ctrl letters are the browser's (Warbalon takes none), but in full screen, where the
   // keyboard is locked, Ctrl-W and the rest stay with the page.
   if (e.ctrlKey && !e.altKey && m && m[1])
@@ -39,22 +41,33 @@ export function keyBytes(e, state = {}) {
   return null;
 }
 
-// The key bar, for touch: every key Warbalon uses, each as the key event it stands for.
-const BAR = [
-  ['Esc', { key: 'Escape' }], ['Enter', { key: 'Enter' }], ['Tab', { key: 'Tab' }],
-  ['Shift-Tab', { key: 'Tab', shiftKey: true }], ['Space', { key: ' ', code: 'Space' }],
-  ['Up', { key: 'ArrowUp' }, '↑'], ['Down', { key: 'ArrowDown' }, '↓'],
-  ['Left', { key: 'ArrowLeft' }, '←'], ['Right', { key: 'ArrowRight' }, '→'],
-  ['Home', { key: 'Home' }], ['End', { key: 'End' }], ['PgUp', { key: 'PageUp' }],
-  ['PgDn', { key: 'PageDown' }], ['Ctrl-PgUp', { key: 'PageUp', ctrlKey: true }],
-  ['Ctrl-PgDn', { key: 'PageDown', ctrlKey: true }], ['F1', { key: 'F1' }],
-  ['F10', { key: 'F10' }], ['Alt-T', { key: 't', code: 'KeyT', altKey: true }],
-  ['Alt-U', { key: 'u', code: 'KeyU', altKey: true }], ['Ctrl-F5', { key: 'F5', ctrlKey: true }],
+// The key bar, for touch: every key Warbalon uses, each as the key event it stands for. The
+// first group is always in view (a dialog needs them all); the rest are laid out as the PC's
+// keypad, the arrows as a cross with Home, End and the pages in its corners.
+const ALWAYS = [
+  ['Esc', { key: 'Escape' }], ['F1', { key: 'F1' }], ['F10', { key: 'F10' }],
+  ['Tab', { key: 'Tab' }], ['Space', { key: ' ', code: 'Space' }], ['Enter', { key: 'Enter' }],
+];
+const PAD = [
+  ['Home', { key: 'Home' }, 'Home', 'home'], ['Up', { key: 'ArrowUp' }, '↑', 'up'],
+  ['PgUp', { key: 'PageUp' }, 'PgUp', 'pgup'], ['Left', { key: 'ArrowLeft' }, '←', 'left'],
+  ['Right', { key: 'ArrowRight' }, '→', 'right'], ['End', { key: 'End' }, 'End', 'end'],
+  ['Down', { key: 'ArrowDown' }, '↓', 'down'], ['PgDn', { key: 'PageDown' }, 'PgDn', 'pgdn'],
+  ['Shift-Tab', { key: 'Tab', shiftKey: true }, 'Shift Tab'],
+  ['Backspace', { key: 'Backspace' }, '⌫'], ['Delete', { key: 'Delete' }, 'Del'],
+  ['Alt-T', { key: 't', code: 'KeyT', altKey: true }, 'Alt T'],
+  ['Alt-U', { key: 'u', code: 'KeyU', altKey: true }, 'Alt U'],
+  ['Ctrl-F5', { key: 'F5', ctrlKey: true }, 'Ctrl F5'],
+  ['Ctrl-PgUp', { key: 'PageUp', ctrlKey: true }, 'Ctrl PgUp'],
+  ['Ctrl-PgDn', { key: 'PageDown', ctrlKey: true }, 'Ctrl PgDn'],
 ];
 
-// [{name, label, bytes}] for the bar's buttons; the digits come separately.
+// [{name, label, bytes, group: 'always' | 'pad', area}] for the bar's buttons; area names a
+// key's place in the keypad's cross. The digits come separately.
 export function keyBar() {
-  return BAR.map(([name, event, label]) => ({ name, label: label || name, bytes: keyBytes(event) }));
+  const one = (group) => ([name, event, label, area]) =>
+    ({ name, label: label || name, bytes: keyBytes(event), group, area: area || null });
+  return [...ALWAYS.map(one('always')), ...PAD.map(one('pad'))];
 }
 
 export function digitKeys() {

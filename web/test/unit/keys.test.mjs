@@ -24,8 +24,14 @@ test('keys as the bytes a terminal sends', () => {
     [{ key: 'y', code: 'KeyY' }, 'y'],
     [{ key: 'é', code: 'Quote' }, 'é'],
     [{ key: '🐦', code: '' }, '🐦'],
-    // Alt letters by the key's place: Option-T on a Mac makes a dagger.
+    // Alt letters by the layout's letter; by the key's place where Option or AltGr made
+    // something else: Option-T on a Mac makes a dagger, Option-U starts an accent.
+    [{ key: 'k', code: 'KeyT', altKey: true }, '\x1bk'],  // Dvorak: T's place types k
+    [{ key: 't', code: 'KeyK', altKey: true }, '\x1bt'],
+    [{ key: 'T', code: 'KeyK', altKey: true, shiftKey: true }, '\x1bT'],
     [{ key: '†', code: 'KeyT', altKey: true }, '\x1bt'],
+    [{ key: 'Dead', code: 'KeyU', altKey: true }, '\x1bu'],
+    [{ key: 'е', code: 'KeyT', altKey: true }, '\x1bt'],  // a Cyrillic layout's letter
     [{ key: 'U', code: 'KeyU', altKey: true, shiftKey: true }, '\x1bU'],
     [{ key: '5', code: 'Digit5', altKey: true }, '\x1b5'],
     // The browser's: Ctrl letters, Cmd, keys that make nothing.
@@ -50,10 +56,16 @@ test('the key bar sends what the keyboard sends', () => {
   assert.equal(new Set(bar.map((k) => k.name)).size, bar.length, 'a name twice');
   for (const k of bar) assert.ok(k.bytes, k.name + ' sends nothing');
   assert.deepEqual(
-    ['Esc', 'Enter', 'Shift-Tab', 'Space', 'Up', 'PgDn', 'Ctrl-PgUp', 'F1', 'F10', 'Alt-T', 'Ctrl-F5']
-      .map((n) => byName[n]),
+    ['Esc', 'Enter', 'Shift-Tab', 'Space', 'Up', 'PgDn', 'Ctrl-PgUp', 'F1', 'F10', 'Alt-T', 'Ctrl-F5',
+      'Backspace', 'Delete'].map((n) => byName[n]),
     ['\x1b', '\r', CSI + 'Z', ' ', CSI + 'A', CSI + '6~', CSI + '5;5~', '\x1bOP', CSI + '21~',
-      '\x1bt', CSI + '15;5~']);
+      '\x1bt', CSI + '15;5~', '\x7f', CSI + '3~']);
   assert.equal(bar.find((k) => k.name === 'Up').label, '↑');
+  // Always in view: what every dialog needs.
+  assert.deepEqual(bar.filter((k) => k.group === 'always').map((k) => k.name).sort(),
+    ['Enter', 'Esc', 'F1', 'F10', 'Space', 'Tab']);
+  // The cross: each arrow and corner in its own place.
+  assert.deepEqual(bar.filter((k) => k.area).map((k) => k.area).sort(),
+    ['down', 'end', 'home', 'left', 'pgdn', 'pgup', 'right', 'up']);
   assert.deepEqual(digitKeys().map((k) => k.bytes).join(''), '0123456789');
 });
