@@ -1,15 +1,22 @@
 // The page's tests, in headless Chromium: the screens read back through window.warbalon with
 // their colours, keys, clicks and taps, help from the embedded file, a calling run's sound
 // against what it drew, the DOS Shell's error box, Quit and starting again, phones and the key
-// bar, sizes and the PC's pixels, focus, offline use, the screen reader's words, timers that
-// wake late, and the page under faults.
+// bar within reach at every size, sizes and the PC's pixels on whole device pixels, focus,
+// offline use and whole releases, the screen reader's words, timers that wake late, and loads
+// that fail.
 //
 //   WARBALON_SITE=SITE_FOLDER node --test web/test/page_test.mjs
 // (scripts/web test builds the site and runs them with the unit tests of the page's modules.)
 import { test as nodeTest, after } from 'node:test';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
 import {
-  serve, launch, row, cell, waitForRow, screenHas, waitFor, cellCentre, screenText, pixels,
+  serve, launch, row, cell, waitForRow, screenHas, waitFor, cellCentre, screenText, pixels, PC,
 } from './page.mjs';
+import { writeWorker } from '../release.mjs';
 
 const site = process.env.WARBALON_SITE || 'build-web/site';
 const { server, url } = await serve(site);
@@ -58,8 +65,14 @@ const BAR = { Escape: 'Esc', Enter: 'Enter', Tab: 'Tab', Space: 'Space', ' ': 'S
 // A tap on the key bar's button of that name.
 async function tapKey(page, name) {
   const box = await page.evaluate((name) => {
-    const b = [...document.querySelectorAll('#keys button')].find((e) => e.getAttribute('aria-label') === name);
+    const b = [...document.querySelectorAll('#panel .keys button')].find((e) => e.getAttribute('aria-label') === name);
     if (!b || b.offsetParent === null) return null;
+    // Brought into view in the panel as a finger would scroll it.
+    const more = document.getElementById('more');
+    if (more.contains(b)) {
+      const r = b.getBoundingClientRect(), m = more.getBoundingClientRect();
+      if (r.top < m.top || r.bottom > m.bottom) more.scrollTop += r.top - m.top - (m.height - r.height) / 2;
+    }
     const r = b.getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   }, name);
@@ -419,15 +432,93 @@ test('without WebAudio the run is silent and keeps its time', async (page) => {
   check(s >= 3.5 && s <= 6.5, 'five tones of 0.8 to 1.2 s took ' + s + ' s');
 });
 
-test('a page that cannot load says so', async (page) => {
-  await page.setRequestInterception(true);
-  page.on('request', (r) => (r.url().endsWith('warbalon.js') ? r.abort() : r.continue()));
-  await page.goto(url);
-  check(await waitFor(page, () => page.evaluate(() => {
+// ---- Loads that fail, each told in plain words with a way to try again.
+
+// The page's own timers shortened: its 20 s watch on a stalled download runs out at once.
+function shortStallWatch(page) {
+  return page.evaluateOnNewDocument(() => {
+    const later = window.setTimeout;
+    window.setTimeout = (f, ms, ...rest) => later(f, ms === 20000 ? 300 : ms, ...rest);
+  });
+}
+
+async function failure(page) {
+  let words = null;
+  await waitFor(page, async () => (words = await page.evaluate(() => {
     const f = document.getElementById('failed');
-    return f && f.textContent.includes('could not be loaded');
-  })), 'no message for a failed load');
-}, { context: true });  // a first visit: nothing kept offline yet
+    return f && { text: f.textContent, retry: !!f.querySelector('button'),
+      focused: document.activeElement === f.querySelector('button') };
+  })), 8000);
+  return words;
+}
+
+const FAULTS = [
+  { name: 'the loader cut off', file: /warbalon\.[0-9a-f]+\.js$/, answer: (r) => r.abort(),
+    says: 'A part of Warbalon (the program\'s loader) could not be downloaded.' },
+  { name: 'the program missing', file: /\.wasm$/, answer: (r) => r.respond({ status: 404, body: '' }),
+    says: 'A part of Warbalon (the program) is missing on the server.' },
+  { name: 'the server failing', file: /\.wasm$/, answer: (r) => r.respond({ status: 503, body: '' }),
+    says: 'The server failed to send a part of Warbalon (the program).' },
+  { name: 'the program cut short', file: /\.wasm$/,
+    answer: (r) => r.respond({ status: 200, contentType: 'application/wasm', body: Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 9]) }),
+    says: 'The program arrived damaged (cut short or changed on the way), so it cannot start.' },
+  { name: 'a font of the wrong size', file: /\.font$/,
+    answer: (r) => r.respond({ status: 200, contentType: 'application/octet-stream', body: Buffer.alloc(1000) }),
+    says: 'The PC font arrived damaged: it is 1000 bytes long instead of 4096, so the screen cannot be drawn.' },
+  { name: 'a download that never answers', file: /\.wasm$/, answer: () => {}, stall: true,
+    says: 'Warbalon\'s download has stopped: nothing has arrived for 20 seconds.' },
+];
+for (const fault of FAULTS) {
+  test(`a load that fails says what happened, with a way to try again: ${fault.name}`, async (page) => {
+    if (fault.stall) await shortStallWatch(page);
+    await page.setRequestInterception(true);
+    let broken = true;
+    page.on('request', (r) => (broken && fault.file.test(r.url()) ? fault.answer(r) : r.continue()));
+    await page.goto(url);
+    const f = await failure(page);
+    check(f && f.text.includes(fault.says), 'the page says: ' + (f && f.text));
+    check(!/error|undefined|\[object|failed to fetch/i.test(f.text), 'not plain words: ' + f.text);
+    check(f.retry && f.focused, 'no Try again button in reach of the keys');
+    // Once the fault is gone, Try again starts Warbalon.
+    broken = false;
+    await Promise.all([page.waitForNavigation(), page.click('#failed button')]);
+    check(await waitForRow(page, 6, 'Warbalon'), 'Try again did not start it');
+  }, { context: true });  // a first visit: nothing kept offline yet
+}
+
+// A download that stops part of the way: the progress line stops, and after a while the page
+// says so rather than wait for ever.
+test('a download that stalls half-way ends in a message, not a progress line for ever', async (page) => {
+  await shortStallWatch(page);
+  const wasm = fs.readdirSync(site).find((f) => f.endsWith('.wasm'));
+  const stalled = http.createServer((req, res) => {
+    const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
+    const file = path.join(site, name);
+    if (!fs.existsSync(file)) return res.writeHead(404).end();
+    const body = fs.readFileSync(file);
+    const type = name.endsWith('.wasm') ? 'application/wasm' : name.endsWith('.js') ? 'text/javascript'
+      : name.endsWith('.html') ? 'text/html' : 'application/octet-stream';
+    res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    if (name === wasm) res.write(body.subarray(0, body.length >> 2));  // and nothing more
+    else res.end(body);
+  });
+  await new Promise((ok) => stalled.listen(0, '127.0.0.1', ok));
+  try {
+    await page.goto(`http://127.0.0.1:${stalled.address().port}/`);
+    const seen = new Set();
+    const f = await waitFor(page, async () => {
+      const p = await page.evaluate(() => document.getElementById('progress')?.textContent);
+      if (p) seen.add(p);
+      return page.evaluate(() => !!document.getElementById('failed'));
+    }, 8000);
+    check(f, 'no message for a stalled download');
+    check([...seen].some((t) => /Loading Warbalon… [1-9]\d?%/.test(t)), 'no progress first: ' + [...seen].join(' | '));
+    check((await failure(page)).text.includes('nothing has arrived for 20 seconds'), 'the message');
+  } finally {
+    stalled.closeAllConnections();
+    stalled.close();
+  }
+}, { context: true });
 
 // ---- The page for every visitor.
 
@@ -466,21 +557,163 @@ for (const phone of PHONES) {
     check(l.visible && l.clearOfKeys && l.keysVisible, 'layout ' + JSON.stringify(l));
     check(l.width >= phone.width * 0.6 || l.width >= phone.width - 1, 'the screen is small: ' + l.width);
     check(Math.abs(l.width / l.height - 4 / 3) < 0.02, 'not 4:3: ' + l.width + ' x ' + l.height);
-    const names = await page.evaluate(() => [...document.querySelectorAll('#keys button')]
+    const names = await page.evaluate(() => [...document.querySelectorAll('#panel .keys button')]
       .map((b) => b.getAttribute('aria-label')));
     for (const n of ['Esc', 'Enter', 'Tab', 'Shift-Tab', 'Space', 'Up', 'Down', 'Left', 'Right',
       'Home', 'End', 'PgUp', 'PgDn', 'Ctrl-PgUp', 'Ctrl-PgDn', 'F1', 'F10', 'Alt-T', 'Alt-U',
-      'Ctrl-F5', 'Digits', '0', '9'])
+      'Ctrl-F5', 'Backspace', 'Delete', 'Digits', '0', '9'])
       check(names.includes(n), 'no key named ' + n);
-    const small = await page.evaluate(() => [...document.querySelectorAll('#keys button')]
-      .filter((b) => b.offsetParent && (b.offsetWidth < 40 || b.offsetHeight < 40)).length);
-    check(small === 0, small + ' keys too small for a finger');
     await clickCell(page, 8, 15);  // Quit, highlighted by a tap (and chosen, or annoyed)
     check(await waitFor(page, async () => (await cell(page, 8, 15)).bg === LIGHT_GREY ||
       (await screenHas(page, 'AnnoyWare')) || (await page.evaluate(() => window.warbalon.exitCode !== null))),
     'the tap did not reach the menu');
   });
 }
+
+// Every key and button of the panel in reach of a finger at the size: brought into view by
+// scrolling the panel as a finger would, the point at its middle is the button itself, inside
+// the window and clear of the screen, at least 44 x 44; the keys a dialog always needs are in
+// view without any scrolling. Returns what is wrong.
+function outOfReach(page) {
+  return page.evaluate(() => {
+    const wrong = [];
+    const screenBox = window.warbalon.element.getBoundingClientRect();
+    const more = document.getElementById('more');
+    const name = (b) => b.getAttribute('aria-label') || b.textContent.trim();
+    const look = (b, how) => {
+      const r = b.getBoundingClientRect();
+      const x = r.left + r.width / 2, y = r.top + r.height / 2;
+      const hit = document.elementFromPoint(x, y);
+      if (!(hit === b || b.contains(hit))) wrong.push(`${name(b)} ${how}: covered or out of view`);
+      if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5)
+        wrong.push(`${name(b)} ${how}: past the window`);
+      if (r.left < screenBox.right && r.right > screenBox.left && r.top < screenBox.bottom && r.bottom > screenBox.top)
+        wrong.push(`${name(b)}: over the screen`);
+      if (r.width < 44 - 0.01 || r.height < 44 - 0.01) wrong.push(`${name(b)}: ${r.width} x ${r.height}`);
+    };
+    more.scrollTop = 1e6;  // wherever the panel was scrolled to
+    for (const b of document.querySelectorAll('#keys button')) look(b, 'always');
+    for (const b of document.querySelectorAll('#panel button')) {
+      if (b.offsetParent === null) continue;
+      if (more.contains(b)) {
+        const r = b.getBoundingClientRect(), m = more.getBoundingClientRect();
+        more.scrollTop += r.top - m.top - (m.height - r.height) / 2;
+      }
+      look(b, 'scrolled to');
+    }
+    for (const e of [document.scrollingElement, document.body])
+      if (e.scrollTop || e.scrollLeft) wrong.push('the page itself scrolled');
+    more.scrollTop = 0;
+    return wrong;
+  });
+}
+
+const REACH = [[320, 320], [568, 320], [640, 360], [667, 375], [740, 360], [800, 360], [844, 390],
+  [320, 568], [360, 740], [390, 844], [768, 1024], [1024, 768], [1280, 800]];
+test('every key and button in reach at every size, phones on their side too, digits open or not', async (page) => {
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await open(page);
+  const digits = () => page.evaluate(() => [...document.querySelectorAll('#pad button')]
+    .find((b) => b.getAttribute('aria-label') === 'Digits').click());
+  const wrong = [];
+  for (const open of [false, true]) {
+    if (open) await digits();
+    for (const [width, height] of REACH) {
+      await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await pause(50);
+      for (const w of await outOfReach(page)) wrong.push(`${width} x ${height}${open ? ', digits open' : ''}: ${w}`);
+    }
+  }
+  check(wrong.length === 0, wrong.join('\n'));
+});
+
+test('upright: the screen across the whole width at the top, the keys in the height below, a cross of arrows', async (page) => {
+  for (const [width, height] of [[320, 568], [360, 740], [390, 844]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await open(page);
+    const l = await page.evaluate(() => {
+      const plain = (r) => ({ left: r.left, top: r.top, width: r.width, height: r.height, bottom: r.bottom });
+      const box = (id) => plain(document.getElementById(id).getBoundingClientRect());
+      const key = (n) => plain([...document.querySelectorAll('#panel .keys button')]
+        .find((b) => b.getAttribute('aria-label') === n).getBoundingClientRect());
+      const keys = [...document.querySelectorAll('#panel .keys button')].filter((b) => b.offsetParent)
+        .map((b) => b.getBoundingClientRect());
+      return { screen: box('pc'), lowest: Math.max(...keys.map((k) => k.bottom)), bar: box('bar'),
+        up: key('Up'), down: key('Down'), left: key('Left'), right: key('Right') };
+    });
+    const at = `${width} x ${height}: `;
+    check(l.screen.left === 0 && l.screen.top === 0 && Math.abs(l.screen.width - width) < 1,
+      at + 'the screen is ' + JSON.stringify(l.screen));
+    // The keys fill the room between the screen and the page's buttons, with no band of black.
+    check(l.bar.top - l.lowest < 60, at + `${l.bar.top - l.lowest} px of nothing above the bar`);
+    const mid = (r) => ({ x: r.left + r.width / 2, y: r.top + r.height / 2 });
+    const [u, d, le, ri] = [l.up, l.down, l.left, l.right].map(mid);
+    check(Math.abs(u.x - d.x) < 1 && u.y < le.y && Math.abs(le.y - ri.y) < 1 && le.y < d.y &&
+      le.x < u.x && u.x < ri.x, at + 'the arrows are no cross');
+  }
+});
+
+test('the keys go back to the screen after each of the page\'s buttons', async (page) => {
+  await page.setViewport({ width: 1280, height: 800 });
+  await toMenu(page);
+  for (const id of ['showkeys', 'square', 'full', 'showkeys', 'square']) {
+    const before = await page.evaluate(() => document.getElementById('square').getAttribute('aria-pressed'));
+    await page.click('#' + id);
+    await pause(100);
+    check(await page.evaluate(() => document.activeElement.id) === 'screen', id + ' kept the keys');
+    // A Space now is Warbalon's, not a second press of the button.
+    await page.keyboard.press('Space');
+    await pause(50);
+    if (id === 'square') {
+      check(await page.evaluate(() => document.getElementById('square').getAttribute('aria-pressed')) !== before,
+        'Space pressed Square pixels again');
+    }
+  }
+  await page.keyboard.press('ArrowDown');
+  check(await waitFor(page, async () => (await cell(page, 8, 9)).bg === LIGHT_GREY), 'Down did not reach the menu');
+  if (await page.evaluate(() => !!document.fullscreenElement)) await page.evaluate(() => document.exitFullscreen());
+}, { context: true });  // Square pixels is kept for the next visit
+
+test('the title window\'s hint says how to go on, and goes with it', async (page) => {
+  await open(page);
+  const hint = () => page.evaluate(() => document.getElementById('hint').textContent);
+  check((await hint()).includes('To go on: Enter or Esc'), 'the hint: ' + (await hint()));
+  await key(page, 'Enter');
+  check(await waitForRow(page, 5, 'Main Menu'), 'no main menu');
+  check(await waitFor(page, async () => (await hint()).includes('F1 help')), 'the hint stayed: ' + (await hint()));
+});
+
+// The canvas on whole device pixels: its corners on device pixels, so that every pixel it
+// covers is a PC colour, never a blend at an edge; below one device pixel a dot, smoothed.
+const CRISP = [[360, 740, 3], [390, 844, 3], [844, 390, 3], [1111, 777, 1], [412, 915, 2.625]];
+for (const [width, height, dpr] of CRISP) {
+  test(`crisp at ${width} x ${height} at ${dpr}x: the canvas on whole device pixels, only PC colours`, async (page) => {
+    await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: dpr > 1, hasTouch: dpr > 1 });
+    await toMenu(page);
+    const r = await page.evaluate(() => {
+      const b = window.warbalon.element.getBoundingClientRect();
+      return { left: b.left, top: b.top, width: b.width, height: b.height,
+        smooth: getComputedStyle(window.warbalon.element).imageRendering === 'auto' };
+    });
+    for (const v of ['left', 'top', 'width', 'height'])
+      check(Math.abs(r[v] * dpr - Math.round(r[v] * dpr)) < 0.02, `${v} at ${r[v] * dpr} device pixels`);
+    check(!r.smooth, 'smoothed though every dot has a device pixel');
+    const shot = await pixels(page, { x: r.left, y: r.top, width: r.width, height: r.height });
+    const pc = new Set(PC.map((c) => parseInt(c.slice(1), 16)));
+    let blends = 0;
+    for (const [x0, y0, dx, dy, n] of [[0, 0, 1, 0, shot.width], [0, shot.height - 1, 1, 0, shot.width],
+      [0, 0, 0, 1, shot.height], [shot.width - 1, 0, 0, 1, shot.height]])
+      for (let i = 0; i < n; ++i) if (!pc.has(shot.at(x0 + dx * i, y0 + dy * i))) ++blends;
+    check(blends === 0, blends + ' pixels of the edges are blends');
+  });
+}
+
+test('below a device pixel a dot the screen is smoothed, not robbed of dot columns', async (page) => {
+  await page.setViewport({ width: 320, height: 568, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await open(page);
+  check(await page.evaluate(() => getComputedStyle(window.warbalon.element).imageRendering) === 'auto',
+    'picked dots at 320 device pixels for 720 dots');
+});
 
 test('a tour by taps and the key bar alone: help, the time box, a run, Quit, start again', async (page) => {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -591,7 +824,7 @@ test('square pixels on demand, and kept for the next visit', async (page) => {
 }, { context: true });
 
 // The PC's dots: a box line without gaps, a light shade of exactly two colours.
-for (const [width, height] of [[800, 600], [1111, 777], [1600, 1000]]) {
+for (const [width, height] of [[1000, 640], [1111, 777], [1600, 1000]]) {
   test(`the PC's dots at ${width} x ${height}: lines meet, shades are two colours`, async (page) => {
     await page.setViewport({ width, height });
     await toMenu(page);
@@ -624,6 +857,17 @@ test('Option-T on a Mac opens the time box', async (page) => {
   // A Mac's Option-T types a dagger; the key's code is still T.
   await page.evaluate(() => document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown',
     { key: '†', code: 'KeyT', altKey: true, bubbles: true, cancelable: true })));
+  check(await waitFor(page, () => screenHas(page, 'QuilloraxTime')), 'no time box');
+});
+
+test('Alt letters by the layout: Alt-T on Dvorak opens the time box', async (page) => {
+  await toMenu(page);
+  await annoyOff(page);
+  await key(page, 'Enter');
+  check(await waitForRow(page, 3, 'Set Options'), 'no options');
+  // Dvorak types t with the key in QWERTY's K place.
+  await page.evaluate(() => document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown',
+    { key: 't', code: 'KeyK', altKey: true, bubbles: true, cancelable: true })));
   check(await waitFor(page, () => screenHas(page, 'QuilloraxTime')), 'no time box');
 });
 
@@ -811,6 +1055,66 @@ test('offline after one visit: the page loads and runs with no network', async (
   const cdp = await page.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   check(installabilityErrors.length === 0, 'not installable: ' + JSON.stringify(installabilityErrors));
+}, { context: true });
+
+// A release put on the server in steps, as an upload does: the offline copy takes a release
+// only when every file of it is there and checked, offers it, and starts it whole.
+test('a new release is installed whole, offered, and started; one caught half-way is not', async (page) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'warbalon-release-'));
+  for (const f of fs.readdirSync(site)) if (!/\.(gz|br)$/.test(f)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const { server: host, url: at } = await serve(dir, { compress: false });
+  const worker = (what) => page.evaluate(async (what) => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (what === 'update') await reg.update().catch(() => {});
+    for (let i = 0; i < 200 && reg.installing; ++i) await new Promise((ok) => setTimeout(ok, 25));
+    return { waiting: !!reg.waiting, offered: !document.getElementById('update').hidden };
+  }, what);
+  try {
+    await page.goto(at);
+    check(await waitForRow(page, 6, 'Warbalon'), 'no title window');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    check(await waitForRow(page, 6, 'Warbalon'), 'no title window under the worker');
+    // Release 2: another program (a custom section more), named by its hash, and an index
+    // naming it; the upload has put up the worker and the index but not yet the program.
+    const index1 = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+    const wasm1 = fs.readdirSync(dir).find((f) => f.endsWith('.wasm'));
+    const section = Buffer.from([0, 10, 9, ...Buffer.from('release 2')]);
+    const wasm2body = Buffer.concat([fs.readFileSync(path.join(dir, wasm1)), section]);
+    const wasm2 = 'warbalon.' + crypto.createHash('sha256').update(wasm2body).digest('hex').slice(0, 16) + '.wasm';
+    const index2 = index1.replaceAll(wasm1, wasm2)
+      .replace(/data-wasm-bytes="\d+"/, `data-wasm-bytes="${wasm2body.length}"`)
+      .replace('</body>', '<!-- release 2 -->\n</body>');
+    fs.writeFileSync(path.join(dir, wasm2), wasm2body);
+    fs.writeFileSync(path.join(dir, 'index.html'), index2);
+    fs.unlinkSync(path.join(dir, wasm1));
+    writeWorker(dir);
+    fs.unlinkSync(path.join(dir, wasm2));
+    fs.writeFileSync(path.join(dir, wasm1), fs.readFileSync(path.join(site, wasm1)));
+    let w = await worker('update');
+    check(!w.waiting && !w.offered, 'a release without its program was taken: ' + JSON.stringify(w));
+    // The visit goes on with release 1, whole.
+    await page.reload();
+    check(await waitForRow(page, 6, 'Warbalon'), 'release 1 no longer starts');
+    check(!(await page.content()).includes('release 2'), 'the new index runs before its release is there');
+    // The program arrives: now the release is taken, offered, and started.
+    fs.writeFileSync(path.join(dir, wasm2), wasm2body);
+    w = await worker('update');
+    check(w.waiting, 'the whole release was not taken');
+    check(await waitFor(page, () => page.evaluate(() => !document.getElementById('update').hidden)), 'no notice');
+    check((await page.evaluate(() => window.warbalon.announcements())).some((a) => a.includes('new version')),
+      'the notice was not said');
+    await Promise.all([page.waitForNavigation(), page.click('#update-start')]);
+    check(await waitForRow(page, 6, 'Warbalon'), 'release 2 did not start');
+    check((await page.content()).includes('release 2'), 'still release 1');
+    const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+    check(loaded.some((n) => n.endsWith(wasm2)) && !loaded.some((n) => n.endsWith(wasm1)),
+      'release 2 ran another program: ' + loaded.join(' '));
+    check(!(await worker('look')).offered, 'the notice stayed');
+  } finally {
+    host.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }, { context: true });
 
 test('on a slow link a progress line shows until the first frame', async (page) => {
