@@ -57,7 +57,7 @@ function weight(names) {
 const { files } = await firstVisit(null, 1000);
 const page1 = weight(files);
 put(`page weight, everything the page loads (${files.size} files)`, page1.raw);
-put('  the same gzipped', page1.gz, '< 160 KiB');
+put('  the same gzipped', page1.gz, '< 100 KiB');
 put('  the same brotli', page1.br);
 const all = fs.readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f));
 const offline = weight(all);
@@ -70,7 +70,7 @@ async function metric(cdp, name) {
 }
 
 const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
-for (const [network, runs, goal] of [[null, 5, '< 300 ms'], ['Fast 3G', 3, ''], ['Slow 3G', 3, '< 8 s']]) {
+for (const [network, runs, goal] of [[null, 5, '< 300 ms'], ['Fast 3G', 3, ''], ['Slow 3G', 3, '< 6 s']]) {
   const times = [];
   for (let i = 0; i < runs; ++i) times.push((await firstVisit(network)).ms);
   put(`first visit to the first complete frame${network ? ', ' + network : ''}, median of ${runs}`,
