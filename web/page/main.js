@@ -313,12 +313,12 @@ function start() {
 
   // ---- A new release: the offline worker has it all and checked; the notice offers to start
   // it, and so does starting again after Quit. Nothing of it runs until then.
-  let release = null, startingRelease = false;
+  let release = null, startingRelease = false, takenOver = false;
   function startRelease() {
     startingRelease = true;
     release.postMessage('start-release');
     // A worker that never takes over leaves the page as it is: start again all the same.
-    setTimeout(() => location.reload(), 5000);
+    setTimeout(() => { if (!takenOver) location.reload(); }, 5000);
   }
   function offerRelease(worker) {
     // On a first visit there is no older release running: the new one is the one shown.
@@ -492,7 +492,9 @@ function start() {
   // it is all there.
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (startingRelease) location.reload();
+      if (!startingRelease) return;
+      takenOver = true;
+      location.reload();
     });
     navigator.serviceWorker.register('sw.js').then((reg) => {
       if (reg.waiting) offerRelease(reg.waiting);
