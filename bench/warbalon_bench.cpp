@@ -305,12 +305,13 @@ int main(int argc, char** argv) {
   std::vector<NameCheck> checked = CheckRun(c, SeedsBetween(from, to), tonesPerName);
   for (size_t i = 0; i < checked.size(); ++i) {
     RunFigures one = Figures({checked[i]});
-    if (!checked[i].found || one.worstLengthErrorMs > 0.5 || one.worstFrequencyError > 0.001) {
+    if (!checked[i].found || one.worstLengthErrorMs > 0.5 || one.worstFrequencyError > 1e-4 ||
+        one.worstOffHarmonicDb < 60) {
       std::fprintf(stderr, "name %zu: found %d, from sample %lld; capture kept in %s\n", i,
                    checked[i].found, (long long)checked[i].firstSample, wav.c_str());
       for (const ToneCheck& t : checked[i].tones)
-        std::fprintf(stderr, "  %4u Hz %4u ms: %9.3f Hz %10.3f ms\n", t.hz, t.lengthMs,
-                     t.measuredHz, t.measuredMs);
+        std::fprintf(stderr, "  %4u Hz %4u ms: %9.3f Hz %10.3f ms %5.1f dB\n", t.hz, t.lengthMs,
+                     t.measuredHz, t.measuredMs, t.offHarmonicDb);
       wav.clear();
     }
   }
@@ -349,7 +350,10 @@ int main(int argc, char** argv) {
   Row(("tones measured in the capture (" + std::to_string(found) + " names matched)").c_str(),
       std::to_string(f.tones), "");
   Row("worst tone length error", Fmt("%.3f ms", f.worstLengthErrorMs), "< 0.5 ms");
-  Row("worst tone frequency error", Fmt("%.4f %%", 100.0 * f.worstFrequencyError), "< 0.1 %");
+  Row("worst tone frequency error (against the PC timer's)",
+      Fmt("%.4f %%", 100.0 * f.worstFrequencyError), "< 0.01 %");
+  Row("strongest component not of its tone, worst tone", Fmt("%.1f dB under", f.worstOffHarmonicDb),
+      ">= 60 dB");
   Row("sound device still open after the run's last tone", Fmt("%.0f ms", heldMs), "< 1 s");
   Row("wake-ups in the 3 s after that (all threads)", std::to_string(wakeAfter), "<= 3");
   Row("peak resident memory", Fmt("%.1f MiB", double(peakKb) / 1024.0), "< 8 MiB");

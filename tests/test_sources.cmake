@@ -8,7 +8,8 @@ add_library(warbalon_test_support STATIC
   ${tests}/support/fake_clock.cpp
   ${tests}/support/fake_files.cpp
   ${tests}/support/fake_terminal.cpp
-  ${tests}/support/screen_picture.cpp)
+  ${tests}/support/screen_picture.cpp
+  ${tests}/support/spectrum.cpp)
 target_include_directories(warbalon_test_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${tests}/support)
 target_link_libraries(warbalon_test_support PUBLIC warbalon_app GTest::gtest)
 add_library(warbalon_test_main OBJECT ${tests}/support/test_main.cpp)
@@ -29,6 +30,7 @@ set(WARBALON_UNIT_TESTS
   ${tests}/unit/renderer_test.cpp
   ${tests}/unit/screen_picture_test.cpp
   ${tests}/unit/scroll_bar_test.cpp
+  ${tests}/unit/square_wave_test.cpp
   ${tests}/unit/window_test.cpp
   ${tests}/unit/text_screen_test.cpp)
 

@@ -6,6 +6,16 @@
 
 namespace platform {
 
+// The PC speaker sounds at its timer's clock divided by a whole number, the divisor the
+// program sets for a frequency; 18 Hz or less is beyond the divisor and stays silent.
+constexpr unsigned kPcTimerBase = 1193181;  // what the frequency divides into the divisor
+constexpr double kPcTimerClockHz = 1193182;
+constexpr unsigned PcTimerDivisor(unsigned hz) { return hz > 18 ? kPcTimerBase / hz : 0; }
+// The frequency the speaker really sounds at for a tone of hz; 0 for none.
+constexpr double PcTimerHz(unsigned hz) {
+  return hz > 18 ? kPcTimerClockHz / double(PcTimerDivisor(hz)) : 0;
+}
+
 class Speaker {
  public:
   virtual ~Speaker() = default;

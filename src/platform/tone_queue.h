@@ -61,7 +61,10 @@ class QueuedSpeaker : public Speaker {
   std::shared_ptr<ToneQueue> queue_;
 };
 
-// The PC speaker's square wave, each tone from the beginning of a cycle.
+// The PC speaker's square wave at the PC timer's frequency, each tone from the beginning of a
+// cycle, band-limited: one period is made once per tone as the sum of the harmonics below half
+// the rate and played from that table, so that nothing folds back into tones that are not the
+// tone's own.
 class SquareWave {
  public:
   explicit SquareWave(unsigned rate) : rate_(rate) {}
@@ -72,11 +75,19 @@ class SquareWave {
   void fill(std::vector<int16_t>& out, int64_t from, int64_t to, int64_t streamStartUs,
             std::deque<ToneQueue::Change>& due);
   bool sounding() const { return hz_ != 0; }
+  // The peak of the square the harmonics add up to (the band-limited wave overshoots it).
+  static constexpr int16_t kLevel = 6000;
 
  private:
+  void prepare(unsigned hz);
+
   unsigned rate_;
   unsigned hz_ = 0;
-  double phase_ = 0;
+  double phase_ = 0;  // in periods, [0, 1)
+  double step_ = 0;   // periods a frame
+  unsigned tableHz_ = 0;
+  // One period, a power of two long, with three guard points for the interpolation.
+  std::vector<float> table_;
 };
 
 }  // namespace platform

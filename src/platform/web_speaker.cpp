@@ -14,7 +14,10 @@ double Ms(int64_t us) { return double(us) / 1000.0; }
 
 }  // namespace
 
-void WebSpeaker::start(unsigned hz, int64_t atUs) { warbalon_sound(kPageToneStart, hz, Ms(atUs)); }
+// The page plays the PC timer's frequency, as every speaker does.
+void WebSpeaker::start(unsigned hz, int64_t atUs) {
+  warbalon_sound(kPageToneStart, PcTimerHz(hz), Ms(atUs));
+}
 void WebSpeaker::stop(int64_t atUs) { warbalon_sound(kPageToneStop, 0, Ms(atUs)); }
 void WebSpeaker::beginRun(int64_t atUs) { warbalon_sound(kPageRunBegins, 0, Ms(atUs)); }
 void WebSpeaker::endRun(int64_t atUs) { warbalon_sound(kPageRunEnds, 0, Ms(atUs)); }

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
+TEST(Sound, TheCalledTonesSoundAsDrawnAtThePcTimersFrequencies) {
   std::string wav = "/tmp/warbalon-capture-" + std::to_string(getpid()) + ".wav";
   PtyScreen s;
   s.start(WARBALON_BINARY,
@@ -45,11 +45,13 @@ TEST(Sound, TheCalledTonesSoundAsDrawnToTheSample) {
   RunFigures f = Figures(names);
   EXPECT_EQ(f.tones, 5);
   EXPECT_LT(f.worstLengthErrorMs, 0.5);
-  EXPECT_LT(f.worstFrequencyError, 0.001);
+  // The PC timer's frequency for each drawn tone, and nothing folded back into it.
+  EXPECT_LT(f.worstFrequencyError, 1e-4);
+  EXPECT_GE(f.worstOffHarmonicDb, 60);
   if (HasFailure())
     for (const ToneCheck& t : names[0].tones)
-      std::printf("tone %4u Hz %4u ms: measured %8.2f Hz %9.3f ms\n", t.hz, t.lengthMs,
-                  t.measuredHz, t.measuredMs);
+      std::printf("tone %4u Hz %4u ms: measured %8.3f Hz %9.3f ms, %5.1f dB clean\n", t.hz,
+                  t.lengthMs, t.measuredHz, t.measuredMs, t.offHarmonicDb);
   if (!HasFailure()) std::remove(wav.c_str());
 }
 

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/speaker.h"
+#include "spectrum.h"
+
 namespace {
 
 struct Draw {
@@ -26,37 +29,43 @@ std::vector<Draw> Draws(uint32_t seed, int n) {
   return d;
 }
 
-// Rising edges (low or silent to high) and falling edges in [from, to).
-void Edges(const Capture& c, int64_t from, int64_t to, std::vector<int64_t>& rising,
-           std::vector<int64_t>& falling) {
+// Where the wave rises and falls through zero in [from, to), in samples, between the samples
+// on either side: what a listener's ear locks on, whatever the wave's shape.
+void Edges(const Capture& c, int64_t from, int64_t to, std::vector<double>& rising,
+           std::vector<double>& falling) {
   for (int64_t i = std::max<int64_t>(from, 1); i < to && i < int64_t(c.samples.size()); ++i) {
-    int16_t a = c.samples[size_t(i - 1)], b = c.samples[size_t(i)];
-    if (b > 0 && a <= 0) rising.push_back(i);
-    if (b < 0 && a >= 0) falling.push_back(i);
+    double a = c.samples[size_t(i - 1)], b = c.samples[size_t(i)];
+    if (b > 0 && a <= 0) rising.push_back(double(i - 1) + -a / (b - a));
+    if (b < 0 && a >= 0) falling.push_back(double(i - 1) + a / (a - b));
   }
 }
 
-// A tone that starts high at sample S with period P has its m-th falling edge at
-// S + ceil((m - 0.5) P) and its m-th rising edge at S + ceil(m P): S from the edges.
-double StartFromEdges(const std::vector<int64_t>& falling, const std::vector<int64_t>& rising,
+// The frequency from the rising crossings' spacing.
+double HzFromEdges(const std::vector<double>& rising, unsigned rate) {
+  if (rising.size() < 2) return 0;
+  return double(rising.size() - 1) * rate / (rising.back() - rising.front());
+}
+
+// A tone that starts at the beginning of a cycle at sample S with period P rises through zero
+// at S + m P and falls at S + (m - 0.5) P: S from the first crossings.
+double StartFromEdges(const std::vector<double>& falling, const std::vector<double>& rising,
                       int64_t roughStart, double period) {
   double sum = 0;
   int n = 0;
-  for (int64_t t : falling) {
-    double m = std::round((double(t - roughStart) / period) + 0.5);
-    sum += double(t) - (m - 0.5) * period;
-    ++n;
-    if (n >= 40) break;
+  for (double t : falling) {
+    double m = std::round((t - double(roughStart)) / period + 0.5);
+    sum += t - (m - 0.5) * period;
+    if (++n >= 40) break;
   }
   int k = 0;
-  for (int64_t t : rising) {
-    double m = std::round(double(t - roughStart) / period);
+  for (double t : rising) {
+    double m = std::round((t - double(roughStart)) / period);
     if (m < 1) continue;
-    sum += double(t) - m * period;
+    sum += t - m * period;
     ++n;
     if (++k >= 40) break;
   }
-  return n ? sum / n - 0.5 : double(roughStart);
+  return n ? sum / n : double(roughStart);
 }
 
 NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<uint32_t>& seeds,
@@ -84,11 +93,11 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
       int64_t s0 = int64_t(t0) + 20, e0 = int64_t(t0 + d[size_t(i)].ms * perMs) - 20;
       t0 += d[size_t(i)].ms * perMs;
       if (d[size_t(i)].hz <= 18) continue;
-      std::vector<int64_t> rise, fall;
+      std::vector<double> rise, fall;
       Edges(c, s0, e0, rise, fall);
       if (rise.size() < 2) break;
-      double hz = double(rise.size() - 1) * c.rate / double(rise.back() - rise.front());
-      if (std::fabs(hz - d[size_t(i)].hz) > 0.002 * d[size_t(i)].hz) break;
+      const double want = platform::PcTimerHz(d[size_t(i)].hz);
+      if (std::fabs(HzFromEdges(rise, c.rate) - want) > 0.002 * want) break;
       ++matched;
     }
     if (matched < std::min(3, audible)) continue;
@@ -107,16 +116,18 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
     start[size_t(tonesPerName)] = t;
     // Measured starts and frequencies.
     std::vector<double> measured(size_t(tonesPerName) + 1, -1);
-    std::vector<double> hzs(size_t(tonesPerName), 0);
+    std::vector<double> hzs(size_t(tonesPerName), 0), clean(size_t(tonesPerName), 400);
     for (int i = first; i < tonesPerName; ++i) {
       int64_t s = int64_t(start[size_t(i)]), e = int64_t(start[size_t(i) + 1]);
       if (d[size_t(i)].hz > 18) {
-        std::vector<int64_t> r, f;
+        std::vector<double> r, f;
         Edges(c, s + 2, e - 2, r, f);
-        double period = c.rate / double(d[size_t(i)].hz);
-        measured[size_t(i)] = i == first ? double(a) : StartFromEdges(f, r, s, period);
-        if (r.size() >= 2)
-          hzs[size_t(i)] = double(r.size() - 1) * c.rate / double(r.back() - r.front());
+        const double hz = platform::PcTimerHz(d[size_t(i)].hz);
+        measured[size_t(i)] = i == first ? double(a) : StartFromEdges(f, r, s, c.rate / hz);
+        hzs[size_t(i)] = HzFromEdges(r, c.rate);
+        // The middle of the tone, clear of its ends.
+        if (e - s > 34000)
+          clean[size_t(i)] = MeasureTone(c.samples, size_t(s + 600), c.rate, hz).offHarmonicDb;
       } else if (i > first && d[size_t(i) - 1].hz > 18) {
         // A silence starts at the first silent sample after the sound before it.
         int64_t z = s - 50;
@@ -129,7 +140,7 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
     measured[size_t(tonesPerName)] = last == tonesPerName - 1 ? double(b) : -1;
     if (last < tonesPerName - 1) measured[size_t(last) + 1] = double(b);
     for (int i = 0; i < tonesPerName; ++i) {
-      ToneCheck tc{d[size_t(i)].hz, d[size_t(i)].ms, hzs[size_t(i)], -1};
+      ToneCheck tc{d[size_t(i)].hz, d[size_t(i)].ms, hzs[size_t(i)], -1, clean[size_t(i)]};
       if (i >= first && measured[size_t(i)] >= 0 && measured[size_t(i) + 1] >= 0)
         tc.measuredMs = (measured[size_t(i) + 1] - measured[size_t(i)]) / perMs;
       best.tones.push_back(tc);
@@ -140,6 +151,12 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
 }
 
 }  // namespace
+
+std::vector<DrawnTone> DrawnTones(uint32_t seed, int n) {
+  std::vector<DrawnTone> out;
+  for (const Draw& d : Draws(seed, n)) out.push_back({d.hz, d.ms});
+  return out;
+}
 
 bool ReadWav(const std::string& path, Capture& out) {
   std::ifstream in(path, std::ios::binary);
@@ -219,9 +236,12 @@ RunFigures Figures(const std::vector<NameCheck>& names) {
       ++f.tones;
       if (t.measuredMs >= 0)
         f.worstLengthErrorMs = std::max(f.worstLengthErrorMs, std::fabs(t.measuredMs - t.lengthMs));
-      if (t.hz > 18 && t.measuredHz > 0)
+      if (t.hz > 18 && t.measuredHz > 0) {
+        const double want = platform::PcTimerHz(t.hz);
         f.worstFrequencyError =
-            std::max(f.worstFrequencyError, std::fabs(t.measuredHz - t.hz) / t.hz);
+            std::max(f.worstFrequencyError, std::fabs(t.measuredHz - want) / want);
+      }
+      f.worstOffHarmonicDb = std::min(f.worstOffHarmonicDb, t.offHarmonicDb);
     }
   return f;
 }

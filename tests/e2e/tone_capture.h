@@ -13,11 +13,14 @@ struct Capture {
 };
 bool ReadWav(const std::string& path, Capture& out);
 
+// What a listener hears of each tone: its frequency, its start and length, and how clean it
+// is, from the captured wave alone.
 struct ToneCheck {
-  unsigned hz;        // drawn frequency (18 or less: a silence)
-  unsigned lengthMs;  // drawn length
-  double measuredHz;  // 0 for a silence, or where it could not be measured
-  double measuredMs;  // -1 where the tone's start could not be seen
+  unsigned hz;           // drawn frequency (18 or less: a silence)
+  unsigned lengthMs;     // drawn length
+  double measuredHz;     // 0 for a silence, or where it could not be measured
+  double measuredMs;     // -1 where the tone's start could not be seen
+  double offHarmonicDb;  // the strongest component not of the tone, under its fundamental
 };
 
 struct NameCheck {
@@ -26,6 +29,12 @@ struct NameCheck {
   std::vector<ToneCheck> tones;
   int64_t firstSample = 0;  // where the name's first sound starts
 };
+
+// What a name's seed draws: each tone's frequency (18 or less: a silence) and length.
+struct DrawnTone {
+  unsigned hz, ms;
+};
+std::vector<DrawnTone> DrawnTones(uint32_t seed, int n);
 
 // Time of day (hour, minute, second, hundredths) as the program seeds from it.
 uint32_t SeedFor(int hour, int minute, int second, int hundredths);
@@ -41,6 +50,7 @@ std::vector<NameCheck> CheckRun(const Capture& c, const std::vector<uint32_t>& s
 struct RunFigures {
   int tones = 0;
   double worstLengthErrorMs = 0;
-  double worstFrequencyError = 0;  // relative
+  double worstFrequencyError = 0;  // relative to the PC timer's frequency for the tone
+  double worstOffHarmonicDb = 400;
 };
 RunFigures Figures(const std::vector<NameCheck>& names);

@@ -337,7 +337,7 @@ function drawn(hour, minute, second, hundredths, count) {
   return tones;
 }
 
-test('a calling run sounds, tone for tone, what it drew', async (page) => {
+test('a calling run sounds, tone for tone, what it drew, at the PC timer\'s frequencies', async (page) => {
   await recordOscillators(page);
   await toMenu(page);
   const from = await startRun(page, '5');
@@ -349,7 +349,9 @@ test('a calling run sounds, tone for tone, what it drew', async (page) => {
     const t = new Date(from.getTime() + ms);
     const want = drawn(t.getHours(), t.getMinutes(), t.getSeconds(), Math.floor(t.getMilliseconds() / 10), 5);
     const sounding = want.filter((w) => w.hz > 18);
-    if (sounding.length === tones.length && sounding.every((w, i) => w.hz === tones[i].hz)) match = want;
+    // Each at the PC timer's frequency for its drawn one.
+    if (sounding.length === tones.length &&
+        sounding.every((w, i) => Math.abs(1193182 / Math.floor(1193181 / w.hz) - tones[i].hz) < 0.01)) match = want;
   }
   check(match, 'the tones match no seed: ' + JSON.stringify(tones.map((t) => t.hz)));
   let at = null, k = 0;
