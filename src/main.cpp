@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/pc_speaker.h"
 #include "platform/posix_terminal.h"
 #include "screen/console.h"
 
@@ -30,11 +33,16 @@ std::vector<std::string> HelpFolders() {
 
 void PrintUsage() {
   std::printf(
-      "Usage: warbalon [--help | --version]\n"
+      "Usage: warbalon [--sound=device|speaker|off] [--help | --version]\n"
       "\n"
       "Quillorax's Warbalon %s, \"The Bird and Butterfly Caller\": tag the birds and\n"
       "butterflies you want to call, set how long each call lasts, and let the computer\n"
       "call them with tones. A full-screen program for a terminal of at least 80 x 25.\n"
+      "\n"
+      "  --sound=device   the tones on the sound card (ALSA's default device); the default\n"
+      "  --sound=speaker  the tones on the PC speaker (its input device, or the Linux console)\n"
+      "  --sound=off      no sound; every tone keeps its length\n"
+      "  The environment variable WARBALON_SOUND takes the same words; --sound wins.\n"
       "\n",
       WARBALON_VERSION);
   std::vector<std::string> folders = HelpFolders();
@@ -67,17 +75,36 @@ void FillStandardDescriptors() {
 int main(int argc, char** argv) {
   int answered = app::AnswerOptions(argc, argv, PrintUsage);
   if (answered >= 0) return answered;
+  app::Sound sound;
+  std::string error;
+  if (!app::ChooseSound(argc, argv, std::getenv("WARBALON_SOUND"), sound, error)) {
+    std::fprintf(stderr, "warbalon: %s\n", error.c_str());
+    return 2;
+  }
   FillStandardDescriptors();
   std::setlocale(LC_CTYPE, "");
   if (const char* why = platform::PosixTerminal::unusable()) {
     std::fprintf(stderr, "warbalon: %s\n", why);
     return 2;
   }
+  // The speaker is opened before the screen is touched: without one the user hears why on the
+  // terminal as it was.
+  std::unique_ptr<platform::Speaker> speaker;
+  if (sound == app::Sound::Speaker) {
+    std::string why;
+    speaker = platform::PcSpeaker::open(0, why);
+    if (!speaker) {
+      std::fprintf(stderr, "warbalon: --sound=speaker: %s\n", why.c_str());
+      return 2;
+    }
+  } else if (sound == app::Sound::Off) {
+    speaker = std::make_unique<platform::NullSpeaker>();
+  }
   try {
     platform::PosixTerminal terminal;
     platform::SystemClock clock;
-    platform::AlsaSpeaker speaker;
-    screen::Console console(terminal, clock, &speaker);
+    if (!speaker) speaker = std::make_unique<platform::AlsaSpeaker>();
+    screen::Console console(terminal, clock, speaker.get());
     platform::PosixFiles files;
     platform::PosixChildProcess child;
     return app::RunWarbalonToEnd(console, files, child, HelpFolders());

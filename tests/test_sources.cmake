@@ -18,6 +18,7 @@ target_link_libraries(warbalon_test_main PUBLIC warbalon_test_support)
 set(WARBALON_UNIT_TESTS
   ${tests}/unit/form_test.cpp
   ${tests}/unit/browse_list_test.cpp
+  ${tests}/unit/command_line_test.cpp
   ${tests}/unit/glyphs_test.cpp
   ${tests}/unit/integer_field_test.cpp
   ${tests}/unit/list_field_test.cpp

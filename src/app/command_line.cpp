@@ -30,4 +30,36 @@ int AnswerOptions(int argc, char** argv, void (*printUsage)()) {
   return -1;
 }
 
+bool ChooseSound(int argc, char** argv, const char* env, Sound& sound, std::string& error) {
+  const char* word = env && *env ? env : nullptr;
+  const char* from = "WARBALON_SOUND";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--sound=", 8) == 0) {
+      word = argv[i] + 8;
+      from = "--sound";
+    } else if (std::strcmp(argv[i], "--sound") == 0) {
+      word = i + 1 < argc ? argv[++i] : "";
+      from = "--sound";
+    }
+  }
+  sound = Sound::Device;
+  if (!word) return true;
+  const std::string w(word);
+  if (w == "device") return true;
+  if (w == "speaker") {
+    sound = Sound::Speaker;
+    return true;
+  }
+  if (w == "off") {
+    sound = Sound::Off;
+    return true;
+  }
+  // The word as the user typed it, without what a terminal would take for its own.
+  std::string shown;
+  for (char c : w) shown += (unsigned char)c < 0x20 || c == 0x7f ? '?' : c;
+  error = std::string(from) + ": \"" + shown +
+          "\" is no sound: choose device (the sound card), speaker (the PC speaker) or off";
+  return false;
+}
+
 }  // namespace app

@@ -17,6 +17,7 @@
 
 #include "platform/child_process.h"
 #include "platform/clock.h"
+#include "platform/pc_speaker.h"
 #include "platform/terminal_modes.h"
 
 namespace platform {
@@ -153,6 +154,8 @@ void Wake() {
 }
 
 void OnTerminate(int sig) {
+  // The PC speaker holds its tone past the program's end: silenced first.
+  SilencePcSpeakerFromHandler();
   GiveBack();
   g_modesOurs = 0;
   g_rawLine = 0;
@@ -171,6 +174,8 @@ void OnResize(int) {
 // once, and the process really stops. The SIGCONT that wakes it takes the terminal again.
 void OnStop(int) {
   int saved = errno;
+  // Silent while stopped; the continue has the tone of the moment set again.
+  SilencePcSpeakerFromHandler();
   bool wasOurs = g_modesOurs, wasRaw = g_rawLine, wasAlt = g_altScreen;
   GiveBack();
   g_modesOurs = 0;
@@ -198,6 +203,7 @@ void OnStop(int) {
   // terminal is taken back here.
   sigset_t pending;
   if (sigpending(&pending) == 0 && !sigismember(&pending, SIGCONT)) {
+    ResumePcSpeakerFromHandler();
     if (wasOurs)
       TakeModesFromHandler();
     else if (wasRaw)
@@ -220,6 +226,8 @@ void OnStop(int) {
 // the alternate screen it had, if the stop left it.
 void OnContinue(int) {
   int saved = errno;
+  // A SIGSTOP, which no handler sees, left the PC speaker sounding the tone of its moment.
+  ResumePcSpeakerFromHandler();
   if (g_modesOurs)
     TakeModesFromHandler();
   else if (g_rawLine)

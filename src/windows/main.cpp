@@ -1,5 +1,7 @@
 // Warbalon on Windows: the same program on the console's own cells.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,11 +27,15 @@ std::vector<std::string> HelpFolders() {
 
 void PrintUsage() {
   std::printf(
-      "Usage: warbalon [--help | --version]\n"
+      "Usage: warbalon [--sound=device|off] [--help | --version]\n"
       "\n"
       "Quillorax's Warbalon %s, \"The Bird and Butterfly Caller\": tag the birds and\n"
       "butterflies you want to call, set how long each call lasts, and let the computer\n"
       "call them with tones. A full-screen program for a console window of at least 80 x 25.\n"
+      "\n"
+      "  --sound=device   the tones on the sound card; the default\n"
+      "  --sound=off      no sound; every tone keeps its length\n"
+      "  The environment variable WARBALON_SOUND takes the same words; --sound wins.\n"
       "\n",
       WARBALON_VERSION);
   std::vector<std::string> folders = HelpFolders();
@@ -44,6 +50,19 @@ void PrintUsage() {
 int main(int argc, char** argv) {
   int answered = app::AnswerOptions(argc, argv, PrintUsage);
   if (answered >= 0) return answered;
+  app::Sound sound;
+  std::string error;
+  if (!app::ChooseSound(argc, argv, std::getenv("WARBALON_SOUND"), sound, error)) {
+    std::fprintf(stderr, "warbalon: %s\n", error.c_str());
+    return 2;
+  }
+  if (sound == app::Sound::Speaker) {
+    // Windows lets no program drive the PC speaker itself (its Beep goes to the sound card).
+    std::fprintf(stderr,
+                 "warbalon: --sound=speaker: Windows gives programs no way to the PC speaker "
+                 "itself; --sound=device plays the tones on the sound card.\n");
+    return 2;
+  }
   if (const char* why = platform::WindowsConsoleTerminal::unusable()) {
     std::fprintf(stderr, "warbalon: %s\n", why);
     return 2;
@@ -54,8 +73,12 @@ int main(int argc, char** argv) {
   try {
     platform::WindowsConsoleTerminal terminal(glyphs, L"Warbalon");
     platform::SystemClock clock;
-    platform::WaveOutSpeaker speaker;
-    screen::Console console(terminal, clock, &speaker);
+    std::unique_ptr<platform::Speaker> speaker;
+    if (sound == app::Sound::Off)
+      speaker = std::make_unique<platform::NullSpeaker>();
+    else
+      speaker = std::make_unique<platform::WaveOutSpeaker>();
+    screen::Console console(terminal, clock, speaker.get());
     platform::WindowsFiles files;
     platform::WindowsChildProcess child;
     return app::RunWarbalonToEnd(console, files, child, HelpFolders());

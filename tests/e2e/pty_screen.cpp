@@ -122,7 +122,10 @@ void PtyScreen::start(const std::string& binary, const std::vector<std::string>&
              (asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
     }
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
 }

@@ -88,6 +88,8 @@ class PtyScreen {
   // How many times the output so far holds the bytes.
   size_t count(const std::string& bytes, size_t from = 0) const;
 
+  // The program's arguments. Set before start.
+  std::vector<std::string> arguments;
   // The emulator erases to its own default background instead of the current colour, as GNU
   // screen does by default. Set before start.
   bool noBce = false;
