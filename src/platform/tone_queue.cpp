@@ -80,10 +80,7 @@ void QueuedSpeaker::endWriter(int64_t waitUs) {
   queue_->wake.wait_for(lock, std::chrono::microseconds(waitUs), [&] { return queue_->finished; });
 }
 
-namespace {
-
-// An in-place complex FFT of a power-of-two length, e^{+2 pi i k n / N}, unscaled.
-void InverseFft(std::vector<std::complex<double>>& a) {
+void Fft(std::vector<std::complex<double>>& a, int sign) {
   const size_t n = a.size();
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
@@ -92,7 +89,7 @@ void InverseFft(std::vector<std::complex<double>>& a) {
     if (i < j) std::swap(a[i], a[j]);
   }
   for (size_t len = 2; len <= n; len <<= 1) {
-    const double angle = 2 * std::numbers::pi / double(len);
+    const double angle = sign * 2 * std::numbers::pi / double(len);
     const std::complex<double> w(std::cos(angle), std::sin(angle));
     for (size_t i = 0; i < n; i += len) {
       std::complex<double> z(1, 0);
@@ -105,8 +102,6 @@ void InverseFft(std::vector<std::complex<double>>& a) {
     }
   }
 }
-
-}  // namespace
 
 void SquareWave::prepare(unsigned hz) {
   tableHz_ = hz;
@@ -124,7 +119,7 @@ void SquareWave::prepare(unsigned hz) {
     spectrum[k] = std::complex<double>(0, -a / 2);
     spectrum[n - k] = std::complex<double>(0, a / 2);
   }
-  InverseFft(spectrum);
+  Fft(spectrum, +1);
   table_.resize(n + 3);
   for (size_t i = 0; i < n; ++i) table_[i] = float(spectrum[i].real());
   for (size_t i = 0; i < 3; ++i) table_[n + i] = table_[i];

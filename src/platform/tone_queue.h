@@ -2,6 +2,7 @@
 // hands over, and the square wave the writer makes from them a fixed while behind.
 #pragma once
 
+#include <complex>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -60,6 +61,10 @@ class QueuedSpeaker : public Speaker {
 
   std::shared_ptr<ToneQueue> queue_;
 };
+
+// An in-place complex FFT of a power-of-two length, unscaled: sign +1 sums e^{+2 pi i k n / N}
+// (from a spectrum to a wave), -1 the other way.
+void Fft(std::vector<std::complex<double>>& a, int sign);
 
 // The PC speaker's square wave at the PC timer's frequency, each tone from the beginning of a
 // cycle, band-limited: one period is made once per tone as the sum of the harmonics below half

@@ -4,32 +4,11 @@
 #include <complex>
 #include <numbers>
 
+#include "platform/tone_queue.h"
+
 namespace {
 
 constexpr size_t kPoints = 32768;
-
-void Fft(std::vector<std::complex<double>>& a) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const double angle = -2 * std::numbers::pi / double(len);
-    const std::complex<double> w(std::cos(angle), std::sin(angle));
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> z(1, 0);
-      for (size_t k = 0; k < len / 2; ++k) {
-        std::complex<double> u = a[i + k], v = a[i + k + len / 2] * z;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-        z *= w;
-      }
-    }
-  }
-}
 
 }  // namespace
 
@@ -49,7 +28,7 @@ ToneSpectrum MeasureTone(const std::vector<int16_t>& samples, size_t from, unsig
     a[i] = from + i < samples.size() ? w * samples[from + i] : 0;
     at += a[i] * std::polar(1.0, -2 * std::numbers::pi * hz * double(i) / double(rate));
   }
-  Fft(a);
+  platform::Fft(a, -1);
   const double bin = double(rate) / double(kPoints);
   auto level = [&](size_t k) { return 2 * std::abs(a[k]) / gain; };
   ToneSpectrum s;
