@@ -20,7 +20,8 @@ void GetPastAnnoyance(PtyScreen& s) {
   if (has("Annoying File List")) {
     s.send("\r");
     s.waitFor([&] { return has("*.*"); }, 2000);
-    s.send("\x1b");
+    // F10 rather than Esc: wine's terminal holds a lone Esc back until the next key.
+    s.send("\x1b[21~");
   } else if (has("Find the Magic Pope")) {
     s.send("\x1b");
     s.waitFor([&] { return has(" Sorry "); }, 2000);

@@ -3,6 +3,7 @@
 // the same screens. scripts/windows test runs it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -108,8 +109,15 @@ TEST(WindowsEdition, HelpAndVersionAnswerThroughAPipe) {
   EXPECT_EQ(status, 0);
   std::string help = RunUnderWine(exe, "--help", status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(help.rfind("Usage: warbalon [--help | --version]\r\n", 0), 0u) << help;
+  EXPECT_EQ(help.rfind("Usage: warbalon [--sound=device|off] [--help | --version]\r\n", 0), 0u)
+      << help;
+  EXPECT_NE(help.find("WARBALON_SOUND"), std::string::npos);
   EXPECT_NE(help.find("Warbalon.HLP"), std::string::npos);
+  // No PC speaker on Windows, and no unknown word: refused before the screen.
+  for (const char* refused : {"--sound=speaker", "--sound=loud"}) {
+    RunUnderWine(exe, refused, status);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << refused;
+  }
 }
 
 // Wine plays waveOut through ALSA's default device, here a WAV file: the tones of a calling
