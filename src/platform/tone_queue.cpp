@@ -137,8 +137,8 @@ void SquareWave::fill(std::vector<int16_t>& out, int64_t from, int64_t to, int64
       due.pop_front();
     }
     if (!hz_) continue;
-    // Four points around the place, read as a cubic (Catmull-Rom); the first guard point
-    // stands before point 0.
+    // Four points around the place, read as a cubic (Catmull-Rom): before point 0 stands the
+    // period's last, after its end the guard points repeat its start.
     const size_t n = table_.size() - 3;
     const double at = phase_ * double(n);
     const size_t i = size_t(at);
