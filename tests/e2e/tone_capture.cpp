@@ -1,5 +1,6 @@
 #include "tone_capture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -40,10 +41,27 @@ void Edges(const Capture& c, int64_t from, int64_t to, std::vector<double>& risi
   }
 }
 
-// The frequency from the rising crossings' spacing.
+// The frequency from the rising crossings: each numbered by the typical spacing from the first,
+// and the period fitted through them, so that a stray crossing (a splice, a click) is left out
+// rather than counted.
 double HzFromEdges(const std::vector<double>& rising, unsigned rate) {
-  if (rising.size() < 2) return 0;
-  return double(rising.size() - 1) * rate / (rising.back() - rising.front());
+  if (rising.size() < 3) return 0;
+  std::vector<double> gaps;
+  for (size_t i = 1; i < rising.size(); ++i) gaps.push_back(rising[i] - rising[i - 1]);
+  std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+  const double typical = gaps[gaps.size() / 2];
+  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (double t : rising) {
+    const double m = std::round((t - rising[0]) / typical);
+    if (std::fabs(t - rising[0] - m * typical) > typical / 4) continue;
+    n += 1;
+    sx += m;
+    sy += t;
+    sxx += m * m;
+    sxy += m * t;
+  }
+  const double d = n * sxx - sx * sx;
+  return d > 0 ? rate * d / (n * sxy - sx * sy) : 0;
 }
 
 // A tone that starts at the beginning of a cycle at sample S with period P rises through zero
@@ -129,9 +147,15 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
         if (e - s > 34000)
           clean[size_t(i)] = MeasureTone(c.samples, size_t(s + 600), c.rate, hz).offHarmonicDb;
       } else if (i > first && d[size_t(i) - 1].hz > 18) {
-        // A silence starts at the first silent sample after the sound before it.
+        // A silence starts at the first silent sample after the sound before it: where a run
+        // of zeros begins (the wave itself touches 0 only a sample at a time).
+        auto quiet = [&](int64_t k) {
+          for (int64_t q = k; q < k + 16 && q < int64_t(c.samples.size()); ++q)
+            if (c.samples[size_t(q)] != 0) return false;
+          return true;
+        };
         int64_t z = s - 50;
-        while (z < e && c.samples[size_t(z)] != 0) ++z;
+        while (z < e && !quiet(z)) ++z;
         while (z > s - 50 && c.samples[size_t(z) - 1] == 0) --z;
         measured[size_t(i)] = double(z);
       }

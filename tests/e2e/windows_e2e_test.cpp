@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "menu_driver.h"
+#include "platform/speaker.h"
 #include "pty_screen.h"
 #include "screen/renderer.h"
 #include "tone_capture.h"
@@ -146,8 +147,9 @@ TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
 
   Capture c;
   ASSERT_TRUE(ReadWav(wav, c)) << wav;
-  // The square wave never passes through 0: a short run of zeros inside the sound is a gap
-  // that wine put in, taken out again so that the tones stand where they were drawn.
+  // The wave touches 0 only a sample at a time (a tone's first, now and then a crossing): a
+  // short run of zeros inside the sound is a gap that wine put in, taken out again so that the
+  // tones stand where they were drawn.
   std::vector<int16_t> kept;
   size_t gaps = 0;
   const std::vector<int16_t>& in = c.samples;
@@ -158,7 +160,7 @@ TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
     }
     size_t j = i;
     while (j < in.size() && in[j] == 0) ++j;
-    if (i > 0 && j < in.size() && j - i < c.rate / 10) {
+    if (i > 0 && j < in.size() && j - i >= 16 && j - i < c.rate / 10) {
       ++gaps;
     } else {
       kept.insert(kept.end(), j - i, 0);
@@ -175,7 +177,7 @@ TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
     std::printf("tone %4u Hz %4u ms: measured %8.2f Hz %9.3f ms\n", t.hz, t.lengthMs, t.measuredHz,
                 t.measuredMs);
     if (t.hz > 18 && t.measuredHz > 0) {
-      EXPECT_NEAR(t.measuredHz / t.hz, 1.0, 0.001);
+      EXPECT_NEAR(t.measuredHz / platform::PcTimerHz(t.hz), 1.0, 0.001);
       if (t.measuredMs >= 0) {
         EXPECT_NEAR(t.measuredMs, t.lengthMs, 1.0);
       }
