@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -76,11 +75,7 @@ int main(int argc, char** argv) {
   int answered = app::AnswerOptions(argc, argv, PrintUsage);
   if (answered >= 0) return answered;
   app::Sound sound;
-  std::string error;
-  if (!app::ChooseSound(argc, argv, std::getenv("WARBALON_SOUND"), sound, error)) {
-    std::fprintf(stderr, "warbalon: %s\n", error.c_str());
-    return 2;
-  }
+  if (!app::ChooseSound(argc, argv, sound)) return 2;
   FillStandardDescriptors();
   std::setlocale(LC_CTYPE, "");
   if (const char* why = platform::PosixTerminal::unusable()) {

@@ -9,7 +9,7 @@ add_library(warbalon_test_support STATIC
   ${tests}/support/fake_files.cpp
   ${tests}/support/fake_terminal.cpp
   ${tests}/support/screen_picture.cpp
-  ${tests}/support/spectrum.cpp)
+  ${tests}/support/tone_measure.cpp)
 target_include_directories(warbalon_test_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${tests}/support)
 target_link_libraries(warbalon_test_support PUBLIC warbalon_app GTest::gtest)
 add_library(warbalon_test_main OBJECT ${tests}/support/test_main.cpp)

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace app {
@@ -59,6 +60,13 @@ bool ChooseSound(int argc, char** argv, const char* env, Sound& sound, std::stri
   for (char c : w) shown += (unsigned char)c < 0x20 || c == 0x7f ? '?' : c;
   error = std::string(from) + ": \"" + shown +
           "\" is no sound: choose device (the sound card), speaker (the PC speaker) or off";
+  return false;
+}
+
+bool ChooseSound(int argc, char** argv, Sound& sound) {
+  std::string error;
+  if (ChooseSound(argc, argv, std::getenv("WARBALON_SOUND"), sound, error)) return true;
+  std::fprintf(stderr, "warbalon: %s\n", error.c_str());
   return false;
 }
 

@@ -16,5 +16,7 @@ enum class Sound { Device, Speaker, Off };
 // --sound=WORD (or --sound WORD), else the environment's WARBALON_SOUND (env, may be null),
 // else the sound device. False, with a message for the user, for a word that is none of them.
 bool ChooseSound(int argc, char** argv, const char* env, Sound& sound, std::string& error);
+// The same from this process's own environment; a refusal is said on standard error.
+bool ChooseSound(int argc, char** argv, Sound& sound);
 
 }  // namespace app

@@ -1,6 +1,5 @@
 // Warbalon on Windows: the same program on the console's own cells.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -51,11 +50,7 @@ int main(int argc, char** argv) {
   int answered = app::AnswerOptions(argc, argv, PrintUsage);
   if (answered >= 0) return answered;
   app::Sound sound;
-  std::string error;
-  if (!app::ChooseSound(argc, argv, std::getenv("WARBALON_SOUND"), sound, error)) {
-    std::fprintf(stderr, "warbalon: %s\n", error.c_str());
-    return 2;
-  }
+  if (!app::ChooseSound(argc, argv, sound)) return 2;
   if (sound == app::Sound::Speaker) {
     // Windows lets no program drive the PC speaker itself (its Beep goes to the sound card).
     std::fprintf(stderr,

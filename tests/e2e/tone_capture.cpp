@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "platform/speaker.h"
-#include "spectrum.h"
+#include "tone_measure.h"
 
 namespace {
 

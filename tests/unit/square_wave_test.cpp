@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/tone_queue.h"
-#include "spectrum.h"
+#include "tone_measure.h"
 
 namespace {
 
