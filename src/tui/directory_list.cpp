@@ -59,8 +59,12 @@ void DirectoryList::read(const std::string& mask, uint8_t attrMask) {
   attrMask_ = attrMask;
   std::string full = mask;
   if (mask.find(':') == std::string::npos && mask.find('/') == std::string::npos) {
+    // Joined the way the host writes its folders: a backslash for a DOS-style path.
     std::string dir = ToPcName(files_.currentDirectory());
-    full = dir + (!dir.empty() && dir.back() == '/' ? "" : "/") + mask;
+    const char sep = dir.find('\\') != std::string::npos ? '\\' : '/';
+    full = dir +
+           (!dir.empty() && (dir.back() == '/' || dir.back() == '\\') ? "" : std::string(1, sep)) +
+           mask;
   }
   window().setTitle(full);
   entries_.clear();

@@ -287,6 +287,18 @@ TEST_F(MemoryFilesTest, TheAttributeMaskLetsThroughOnlyWhatItNames) {
   }
 }
 
+// The title is the folder and the mask, joined as the host writes its folders.
+TEST_F(MemoryFilesTest, TheTitleJoinsTheFolderAndTheMaskAsTheHostDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/", "/*.*"}, {"/work", "/work/*.*"}, {"Z:\\", "Z:\\*.*"}, {"C:\\WORK", "C:\\WORK\\*.*"}};
+  for (const auto& [folder, title] : cases) {
+    files.cwd = folder;
+    tui::DirectoryList list(console, files, tui::DefaultLook());
+    list.read("*.*", platform::kAnyEntry);
+    EXPECT_EQ(list.window().title(), title);
+  }
+}
+
 // Run through what it extends, the list still goes back to the folder it began in, and says
 // how it was closed.
 TEST_F(MemoryFilesTest, RunAsAPickListItStillGoesBack) {
