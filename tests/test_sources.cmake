@@ -32,6 +32,7 @@ set(WARBALON_UNIT_TESTS
   ${tests}/unit/screen_picture_test.cpp
   ${tests}/unit/scroll_bar_test.cpp
   ${tests}/unit/square_wave_test.cpp
+  ${tests}/unit/tone_stream_test.cpp
   ${tests}/unit/window_test.cpp
   ${tests}/unit/text_screen_test.cpp)
 

@@ -7,41 +7,43 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/writer_thread.h"
 
 namespace platform {
 
 namespace {
 
-using S = WaveOutSpeaker;
-
-const SquareWave kTiming(S::kRate);
-int64_t FramesToUs(int64_t frames) { return kTiming.framesToUs(frames); }
-int64_t UsToFrames(int64_t us) { return kTiming.usToFrames(us); }
+constexpr const StreamTiming& kTiming = WaveOutSpeaker::kTiming;
 
 // The device's buffers: each chunk is one header, handed back once the device has played it.
-class Device {
+class WaveOutOutput : public SoundOutput {
  public:
-  bool open() {
+  bool open() override {
     done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
-    format.nSamplesPerSec = S::kRate;
+    format.nSamplesPerSec = kTiming.rate;
     format.wBitsPerSample = 16;
     format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = S::kRate * 2;
-    return done_ && waveOutOpen(&wave_, WAVE_MAPPER, &format, DWORD_PTR(done_), 0,
-                                CALLBACK_EVENT) == MMSYSERR_NOERROR;
+    format.nAvgBytesPerSec = kTiming.rate * 2;
+    if (!done_ || waveOutOpen(&wave_, WAVE_MAPPER, &format, DWORD_PTR(done_), 0, CALLBACK_EVENT) !=
+                      MMSYSERR_NOERROR) {
+      wave_ = nullptr;
+      return false;
+    }
+    // Sleeps to the millisecond while sounding, not to the system's default tick.
+    timeBeginPeriod(1);
+    period_ = true;
+    return true;
   }
-  // False when the device has failed.
-  bool write(std::vector<int16_t>&& samples) {
+  bool write(const std::vector<int16_t>& samples) override {
     reclaim();
     auto block = std::make_unique<Block>();
-    block->samples = std::move(samples);
+    block->samples = samples;
     block->header.lpData = reinterpret_cast<LPSTR>(block->samples.data());
     block->header.dwBufferLength = DWORD(block->samples.size() * 2);
     if (waveOutPrepareHeader(wave_, &block->header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
@@ -54,18 +56,22 @@ class Device {
     return true;
   }
   // What was written plays to its end (a second at most), or is cut off.
-  void drain() {
+  void drain() override {
     int64_t until = MonotonicUs() + 1'000'000;
     while (reclaim(), !queued_.empty() && MonotonicUs() < until) WaitForSingleObject(done_, 20);
   }
-  void reset() { waveOutReset(wave_); }
-  void close() {
+  void close() override {
     if (wave_) {
       waveOutReset(wave_);
       reclaim();
       waveOutClose(wave_);
+      wave_ = nullptr;
     }
+    queued_.clear();
     if (done_) CloseHandle(done_);
+    done_ = nullptr;
+    if (period_) timeEndPeriod(1);
+    period_ = false;
   }
 
  private:
@@ -81,63 +87,20 @@ class Device {
   }
   HWAVEOUT wave_ = nullptr;
   HANDLE done_ = nullptr;
+  bool period_ = false;
   std::deque<std::unique_ptr<Block>> queued_;
 };
 
-// One stream: frame n stands for the moment streamStart + n / rate, and is made once every
-// change up to it has had a margin to come. False when the device failed.
-bool Stream(ToneQueue& queue, Device& device, int64_t streamStart) {
-  SquareWave wave(S::kRate);
-  int64_t frame = 0;
-  int64_t lastChangeUs = streamStart + S::kLeadUs;
-  for (;;) {
-    // A stream that fell behind the timeline (the device was slow) skips what is past.
-    int64_t behindUs = MonotonicUs() - S::kMarginUs - (streamStart + FramesToUs(frame));
-    if (frame > 0 && behindUs > S::kLeadUs + S::kChunkUs) frame += UsToFrames(behindUs);
-    // A stream begins with the lead, in silence.
-    int64_t chunkEnd = frame == 0 ? UsToFrames(S::kLeadUs) : frame + UsToFrames(S::kChunkUs);
-    if (frame > 0) SleepUntilMonotonicUs(streamStart + FramesToUs(chunkEnd) + S::kMarginUs);
-    int64_t chunkEndUs = streamStart + FramesToUs(chunkEnd);
-    std::deque<ToneQueue::Change> due;
-    ToneQueue::Chunk next;
-    {
-      std::lock_guard<std::mutex> lock(queue.mutex);
-      next = queue.takeDue(chunkEndUs, lastChangeUs, wave.sounding(), S::kTailUs, due);
-    }
-    if (next != ToneQueue::Chunk::Play) return next == ToneQueue::Chunk::Over;
-    if (!due.empty()) lastChangeUs = due.back().atUs;
-    std::vector<int16_t> buf;
-    wave.fill(buf, frame, chunkEnd, streamStart, due);
-    if (!device.write(std::move(buf))) return false;
-    frame = chunkEnd;
-  }
-}
-
-void Run(std::shared_ptr<ToneQueue> shared) {
-  ToneQueue& queue = *shared;
-  int64_t streamStart;
-  while (queue.waitForSound(S::kLeadUs, streamStart)) {
-    Device device;
-    bool opened = device.open();
-    streamStart = std::max(streamStart, MonotonicUs() - S::kLeadUs);
-    if (!opened) {
-      device.close();
-      if (!queue.dropBurst()) break;
-      continue;
-    }
-    // Sleeps to the millisecond while sounding, not to the system's default tick.
-    timeBeginPeriod(1);
-    if (Stream(queue, device, streamStart)) device.drain();
-    timeEndPeriod(1);
-    device.close();
-  }
-  queue.finish();
+void Run(std::shared_ptr<ToneQueue> queue) {
+  PrioritiseSoundWriter();
+  WaveOutOutput out;
+  RunSoundWriter(*queue, out, kTiming);
 }
 
 }  // namespace
 
 WaveOutSpeaker::WaveOutSpeaker() : QueuedSpeaker(std::make_shared<ToneQueue>()) {
-  std::thread(Run, queue_).detach();
+  StartWriterThread([queue = queue_] { Run(queue); });
 }
 
 WaveOutSpeaker::~WaveOutSpeaker() { endWriter(kExitWaitUs); }

@@ -16,13 +16,8 @@ class WaveOutSpeaker : public QueuedSpeaker {
   WaveOutSpeaker();
   ~WaveOutSpeaker() override;
 
-  static constexpr unsigned kRate = 48000;
-  // A chunk is made a margin after its end, and the device is kept a lead ahead of the
-  // chunk being made.
-  static constexpr int64_t kChunkUs = 10'000;
-  static constexpr int64_t kMarginUs = 40'000;
-  static constexpr int64_t kLeadUs = 120'000;
-  static constexpr int64_t kTailUs = 250'000;
+  static constexpr StreamTiming kTiming{
+      .rate = 48000, .chunkUs = 10'000, .marginUs = 40'000, .leadUs = 120'000, .tailUs = 250'000};
   static constexpr int64_t kExitWaitUs = 300'000;
 };
 

@@ -64,8 +64,8 @@ double HzFromEdges(const std::vector<double>& rising, unsigned rate) {
   return d > 0 ? rate * d / (n * sxy - sx * sy) : 0;
 }
 
-// A tone that starts at the beginning of a cycle at sample S with period P rises through zero
-// at S + m P and falls at S + (m - 0.5) P: S from the first crossings.
+// A tone that starts at the beginning of a cycle (after silence) at sample S with period P rises
+// through zero at S + m P and falls at S + (m - 0.5) P: S from the first crossings.
 double StartFromEdges(const std::vector<double>& falling, const std::vector<double>& rising,
                       int64_t roughStart, double period) {
   double sum = 0;
@@ -84,6 +84,31 @@ double StartFromEdges(const std::vector<double>& falling, const std::vector<doub
     if (++k >= 40) break;
   }
   return n ? sum / n : double(roughStart);
+}
+
+// Where a wave of period p, rising through zero at the crossings given, stands at sample 0, in
+// samples (each crossing numbered by p from the first).
+double Anchor(const std::vector<double>& rising, double p) {
+  double sum = 0;
+  for (double t : rising) sum += t - rising[0] - std::round((t - rising[0]) / p) * p;
+  return rising[0] + sum / double(rising.size());
+}
+
+// A tone right after another goes on from where the wave stands, as the PC's timer does: the
+// change is where the two tones' phases meet, (S - a1) / p1 = (S - a2) / p2 modulo whole
+// cycles; of those moments (one a beat apart) the one nearest where it was expected. Each
+// tone's crossings are taken clear of the change.
+double StartFromPhase(const Capture& c, int64_t before, int64_t expected, int64_t after, double p1,
+                      double p2) {
+  const int64_t clear = c.rate / 200;
+  std::vector<double> r1, r2, unused;
+  Edges(c, std::max(before, expected - clear - 40 * int64_t(p1 + 1)), expected - clear, r1, unused);
+  Edges(c, expected + clear, std::min(after, expected + clear + 40 * int64_t(p2 + 1)), r2, unused);
+  const double d = 1 / p1 - 1 / p2;
+  if (r1.size() < 2 || r2.size() < 2 || std::fabs(d) < 1e-7) return double(expected);
+  const double k = Anchor(r1, p1) / p1 - Anchor(r2, p2) / p2;
+  const double m = std::round(double(expected) * d - k);
+  return (m + k) / d;
 }
 
 NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<uint32_t>& seeds,
@@ -141,7 +166,14 @@ NameCheck CheckName(const Capture& c, int64_t a, int64_t b, const std::vector<ui
         std::vector<double> r, f;
         Edges(c, s + 2, e - 2, r, f);
         const double hz = platform::PcTimerHz(d[size_t(i)].hz);
-        measured[size_t(i)] = i == first ? double(a) : StartFromEdges(f, r, s, c.rate / hz);
+        if (i == first)
+          measured[size_t(i)] = double(a);
+        else if (d[size_t(i) - 1].hz > 18)
+          measured[size_t(i)] =
+              StartFromPhase(c, int64_t(start[size_t(i) - 1]), s, e,
+                             c.rate / platform::PcTimerHz(d[size_t(i) - 1].hz), c.rate / hz);
+        else
+          measured[size_t(i)] = StartFromEdges(f, r, s, c.rate / hz);
         hzs[size_t(i)] = HzFromEdges(r, c.rate);
         // The middle of the tone, clear of its ends.
         if (e - s > 34000)
