@@ -4,47 +4,82 @@
 #include <linux/input.h>
 #include <linux/kd.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
-#include <thread>
 
 #include "platform/clock.h"
+#include "platform/writer_thread.h"
 
 namespace platform {
 namespace {
 
 enum Kind : int { kInputDevice = 0, kConsole = 1 };
 
-// What the signal handlers need; set while the writer runs, cleared before the device closes.
-volatile sig_atomic_t g_fd = -1;
-volatile sig_atomic_t g_kind = kInputDevice;
-volatile sig_atomic_t g_wakeFd = -1;
-std::atomic<bool> g_resync{false};
+// What the signal handlers share with the writer. The device while it may be told anything
+// (-1 once it is being let go), and its kind; the writer's wake-up.
+std::atomic<int> g_fd{-1};
+std::atomic<int> g_kind{kInputDevice};
+std::atomic<int> g_wakeFd{-1};
+// The program is stopping or ending: nothing but silence is told.
 std::atomic<bool> g_held{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// A continue: the writer tells the device the present tone again.
+std::atomic<bool> g_resync{false};
+// The writer is telling the device a tone, and how many handlers are using g_fd.
+std::atomic<bool> g_telling{false};
+std::atomic<int> g_inHandlers{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-// Async-signal-safe: one write or ioctl. hz 0 silences.
+// Async-signal-safe: one write or ioctl. hz 0 silences. False when the device refused it.
 bool Sound(int fd, int kind, unsigned hz) {
   if (kind == kConsole) return ioctl(fd, KIOCSOUND, (unsigned long)PcTimerDivisor(hz)) == 0;
   input_event ev{};
   ev.type = EV_SND;
   ev.code = SND_TONE;
-  // The device takes whole hertz and divides its own clock by them.
-  ev.value = hz ? int(std::lround(PcTimerHz(hz))) : 0;
+  // The kernel divides its own 1193182 Hz clock by the value it is given: the frequency asked
+  // for gives the PC timer's divisor.
+  ev.value = hz > 18 ? int(hz) : 0;
   return ::write(fd, &ev, sizeof ev) == ssize_t(sizeof ev);
+}
+
+void SleepUs(long us) {
+  timespec t{0, us * 1000};
+  nanosleep(&t, nullptr);
+}
+
+// Async-signal-safe; held is already set, so the writer begins no new tone. One of its under
+// way lands first and the silence after it; a device stuck in it for 20 ms would hold the
+// silence up as well, and is left alone.
+void SilenceFromHandler() {
+  g_inHandlers.fetch_add(1);
+  const int fd = g_fd.load();
+  if (fd >= 0) {
+    for (int i = 0; g_telling.load() && i < 200; ++i) SleepUs(100);
+    if (!g_telling.load()) Sound(fd, g_kind.load(), 0);
+  }
+  g_inHandlers.fetch_sub(1);
+}
+
+enum class Told { Done, Refused, Held };
+
+// The writer's side of the hand-shake with the handlers: a tone is told only while the
+// program is not held, and a handler's silence always comes after it.
+Told Tell(int fd, int kind, unsigned hz) {
+  g_telling.store(true);
+  if (g_held.load() && hz != 0) {
+    g_telling.store(false);
+    return Told::Held;
+  }
+  const bool ok = Sound(fd, kind, hz);
+  g_telling.store(false);
+  return ok ? Told::Done : Told::Refused;
 }
 
 bool MakesTones(int fd) {
@@ -72,68 +107,91 @@ struct PcSpeaker::Writer {
   int kind = kInputDevice;
   std::string device;
   int wake[2] = {-1, -1};
-  std::mutex mutex;
-  std::deque<std::pair<unsigned, int64_t>> changes;
-  bool quit = false;
-  bool done = false;
-  std::condition_variable ended;
 
   void poke() {
     char c = 'w';
     (void)!::write(wake[1], &c, 1);
   }
 
-  // Each change at its moment; after a continue (or a handler's silence) the tone of the
-  // program's present again. What is past when the writer wakes is skipped, not played late.
-  void run() {
+  // No handler may use the device any more; then it is closed.
+  void letGo() {
+    g_fd.store(-1);
+    while (g_inHandlers.load() > 0) SleepUs(100);
+    ::close(fd);
+  }
+
+  // Each change at its moment; after a continue the tone of the program's present again. What
+  // is past when the writer wakes is skipped, not played late. A change the device refuses is
+  // tried again until the next one is due; a device that refuses everything for a while is
+  // told one silence and given up.
+  void run(ToneQueue& queue) {
+    PrioritiseSoundWriter();
     unsigned want = 0;     // the program's tone of the moment
     unsigned written = 0;  // what the speaker was last told
-    bool known = false;    // ... and whether it still holds it
+    bool known = true;     // ... and whether it still holds it (it was silenced at the start)
+    bool given = false;    // the device is given up
+    int64_t refusedSince = -1;
     for (;;) {
       const int64_t now = MonotonicUs();
       int64_t next = -1;
       bool ending;
       {
-        std::lock_guard<std::mutex> lock(mutex);
-        while (!changes.empty() && changes.front().second <= now) {
-          want = changes.front().first;
-          changes.pop_front();
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        while (!queue.changes.empty() && queue.changes.front().atUs <= now) {
+          want = queue.changes.front().hz;
+          queue.changes.pop_front();
         }
-        if (!changes.empty()) next = changes.front().second;
-        ending = quit;
+        if (!queue.changes.empty()) next = queue.changes.front().atUs;
+        ending = queue.quit;
       }
       if (g_resync.exchange(false)) known = false;
-      if (ending) {
-        Sound(fd, kind, 0);
-        std::lock_guard<std::mutex> lock(mutex);
-        done = true;
-        ended.notify_all();
-        return;
-      }
-      // Held silent while the program stops; a hold that came during the write wins.
-      const unsigned out = g_held.load() ? 0 : want;
-      if (!known || out != written) {
-        Sound(fd, kind, out);
-        written = out;
-        if (out && g_held.load()) {
-          Sound(fd, kind, 0);
-          written = 0;
+      if (ending) break;
+      bool retry = false;
+      if (!given && (!known || want != written)) {
+        switch (Tell(fd, kind, want)) {
+          case Told::Done:
+            written = want;
+            known = true;
+            refusedSince = -1;
+            break;
+          case Told::Held:
+            // Silent until the continue, which asks for the tone again.
+            written = 0;
+            known = true;
+            refusedSince = -1;
+            break;
+          case Told::Refused:
+            if (refusedSince < 0) refusedSince = now;
+            if (now - refusedSince < kGiveUpUs) {
+              retry = true;
+            } else {
+              Tell(fd, kind, 0);
+              letGo();
+              given = true;
+            }
+            break;
         }
-        known = true;
       }
+      int64_t until = next;
+      if (retry) until = until < 0 ? now + kRetryUs : std::min(until, now + kRetryUs);
       pollfd pfd{wake[0], POLLIN, 0};
       timespec wait{};
-      if (next >= 0) {
-        const int64_t us = std::max<int64_t>(0, next - MonotonicUs());
+      if (until >= 0) {
+        const int64_t us = std::max<int64_t>(0, until - MonotonicUs());
         wait.tv_sec = time_t(us / 1'000'000);
         wait.tv_nsec = long(us % 1'000'000) * 1000;
       }
-      if (ppoll(&pfd, 1, next >= 0 ? &wait : nullptr, nullptr) > 0) {
+      if (ppoll(&pfd, 1, until >= 0 ? &wait : nullptr, nullptr) > 0) {
         char buf[64];
         while (::read(wake[0], buf, sizeof buf) > 0) {
         }
       }
     }
+    if (!given) {
+      Tell(fd, kind, 0);
+      letGo();
+    }
+    queue.finish();
   }
 };
 
@@ -146,7 +204,9 @@ std::unique_ptr<PcSpeaker> PcSpeaker::open(int terminalFd, std::string& why) {
     w->device = std::move(device);
   };
   // The speaker's own input device, then any that makes tones (a laptop's beeper).
-  int fd = ::open(kSpeakerDevice, O_WRONLY | O_CLOEXEC);
+  // Opened without blocking: a device that cannot take a tone now refuses it rather than
+  // holding the writer (and the handlers) up.
+  int fd = ::open(kSpeakerDevice, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0 && MakesTones(fd)) {
     take(fd, kInputDevice, kSpeakerDevice);
   } else {
@@ -157,7 +217,7 @@ std::unique_ptr<PcSpeaker> PcSpeaker::open(int terminalFd, std::string& why) {
     std::string firstDenied;
     for (int n = 0; n < 64 && w->fd < 0; ++n) {
       const std::string path = "/dev/input/event" + std::to_string(n);
-      fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd < 0) {
         if (errno == EACCES || errno == EPERM) {
           if (!denied++) firstDenied = path;
@@ -207,65 +267,48 @@ std::unique_ptr<PcSpeaker> PcSpeaker::open(int terminalFd, std::string& why) {
     return nullptr;
   }
   Sound(w->fd, w->kind, 0);
-  g_kind = w->kind;
-  g_wakeFd = w->wake[1];
-  g_fd = w->fd;
-  // Signals are the main thread's (the terminal's handlers act on the whole program).
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
-  std::thread([w] { w->run(); }).detach();
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return std::unique_ptr<PcSpeaker>(new PcSpeaker(w));
+  g_held.store(false);
+  g_kind.store(w->kind);
+  g_wakeFd.store(w->wake[1]);
+  g_fd.store(w->fd);
+  auto queue = std::make_shared<ToneQueue>();
+  StartWriterThread([queue, w] { w->run(*queue); });
+  return std::unique_ptr<PcSpeaker>(new PcSpeaker(queue, w));
 }
+
+PcSpeaker::PcSpeaker(std::shared_ptr<ToneQueue> queue, std::shared_ptr<Writer> writer)
+    : QueuedSpeaker(std::move(queue)), writer_(std::move(writer)) {}
 
 PcSpeaker::~PcSpeaker() {
-  bool done;
-  {
-    std::unique_lock<std::mutex> lock(writer_->mutex);
-    writer_->quit = true;
-    writer_->poke();
-    // The writer silences the speaker as it ends; one stuck in the device is left behind.
-    done = writer_->ended.wait_for(lock, std::chrono::milliseconds(300),
-                                   [&] { return writer_->done; });
+  // The writer silences the speaker and lets it go as it ends.
+  const bool ended = endWriter(kExitWaitUs);
+  g_wakeFd.store(-1);
+  if (!ended) {
+    // Stuck in the device: nothing more can be told to it, and it is left behind.
+    g_fd.store(-1);
+    return;
   }
-  g_fd = -1;
-  g_wakeFd = -1;
-  Sound(writer_->fd, writer_->kind, 0);
-  if (done) {
-    ::close(writer_->fd);
-    ::close(writer_->wake[0]);
-    ::close(writer_->wake[1]);
-  }
+  ::close(writer_->wake[0]);
+  ::close(writer_->wake[1]);
 }
 
-void PcSpeaker::start(unsigned hz, int64_t atUs) {
-  {
-    std::lock_guard<std::mutex> lock(writer_->mutex);
-    writer_->changes.emplace_back(hz, atUs);
-  }
-  writer_->poke();
-}
-
-void PcSpeaker::stop(int64_t atUs) { start(0, atUs); }
+void PcSpeaker::poke() { writer_->poke(); }
 
 const std::string& PcSpeaker::device() const { return writer_->device; }
 
 void SilencePcSpeakerFromHandler() {
   int saved = errno;
   g_held.store(true);
-  int fd = g_fd;
-  if (fd >= 0) Sound(fd, g_kind, 0);
+  SilenceFromHandler();
   errno = saved;
 }
 
 void ResumePcSpeakerFromHandler() {
   int saved = errno;
-  int fd = g_fd;
-  if (fd >= 0) Sound(fd, g_kind, 0);
+  SilenceFromHandler();
   g_held.store(false);
   g_resync.store(true);
-  int wake = g_wakeFd;
+  int wake = g_wakeFd.load();
   if (wake >= 0) {
     char c = 'r';
     (void)!::write(wake, &c, 1);

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/speaker.h"
+#include "platform/tone_queue.h"
 
 namespace platform {
 
-class PcSpeaker : public Speaker {
+class PcSpeaker : public QueuedSpeaker {
  public:
   // Where the kernel puts the PC speaker's input device.
   static constexpr char kSpeakerDevice[] = "/dev/input/by-path/platform-pcspkr-event-spkr";
@@ -20,24 +20,29 @@ class PcSpeaker : public Speaker {
   // The speaker: its input device, else the first input device that makes tones, else the
   // Linux console on terminalFd. Null where none can be used, with what was tried and why.
   static std::unique_ptr<PcSpeaker> open(int terminalFd, std::string& why);
-  // Silent, the writer gone.
+  // Silent, the writer gone; a writer stuck in the device is left behind.
   ~PcSpeaker() override;
-
-  void start(unsigned hz, int64_t atUs) override;
-  void stop(int64_t atUs) override;
 
   // The device it drives, for the user.
   const std::string& device() const;
 
+  // A change the device refuses (it is busy) is tried again until it has been refused this
+  // long; then the device is given up and the program goes on silently.
+  static constexpr int64_t kGiveUpUs = 500'000;
+  static constexpr int64_t kRetryUs = 1'000;
+  static constexpr int64_t kExitWaitUs = 300'000;
+
   struct Writer;
 
  private:
-  explicit PcSpeaker(std::shared_ptr<Writer> writer) : writer_(std::move(writer)) {}
+  PcSpeaker(std::shared_ptr<ToneQueue> queue, std::shared_ptr<Writer> writer);
+  void poke() override;
   std::shared_ptr<Writer> writer_;
 };
 
 // Async-signal-safe, for the terminal's handlers (with no PC speaker open they do nothing).
-// The program is stopping or ending: the speaker is silenced at once and kept silent.
+// The program is stopping or ending: the speaker is silenced at once and kept silent; that
+// silence is the last thing it is told until the continue.
 void SilencePcSpeakerFromHandler();
 // The program is continued: the speaker is silenced (a SIGSTOP, which no handler sees, left
 // it sounding) and its writer sets the tone of the program's present again.

@@ -6,6 +6,13 @@
 //   event3   no such device, but /dev/input/event3 makes tones (event0-2 are other devices)
 //   console  no input device; the terminal is a Linux virtual console
 //   denied   the input devices are there but not the user's, and no virtual console
+// WARBALON_SPEAKER_FAULT makes the input device misbehave ("refused HZ" is logged for a tone
+// it did not take, "hung HZ" for one that never returns):
+//   eagain   every other write is refused for now (EAGAIN)
+//   slow     every write takes 3 ms
+//   busy     from the first tone on, a non-blocking write is refused and a blocking one
+//            never returns
+//   stuck    from the first tone on, no write returns
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -22,6 +29,9 @@ namespace {
 
 constexpr char kSpeaker[] = "/dev/input/by-path/platform-pcspkr-event-spkr";
 int g_fake = -1;  // the descriptor handed out for the speaker's device
+bool g_nonblocking = false;
+bool g_toneAsked = false;
+int g_writes = 0;
 int g_log = -1;
 
 const char* As() {
@@ -96,8 +106,34 @@ int Stand(const char* path) {
   return fd;
 }
 
+const char* Fault() {
+  const char* f = getenv("WARBALON_SPEAKER_FAULT");
+  return f ? f : "";
+}
+
+void SleepMs(long ms) {
+  timespec t{ms / 1000, (ms % 1000) * 1000000};
+  while (nanosleep(&t, &t) != 0) {
+  }
+}
+
+// False when the device refuses this write now.
+bool Takes(int value) {
+  const char* f = Fault();
+  g_toneAsked = g_toneAsked || value != 0;
+  if (strcmp(f, "eagain") == 0) return ++g_writes % 2 == 1;
+  if (strcmp(f, "slow") == 0) SleepMs(3);
+  const bool hung = strcmp(f, "stuck") == 0 || (strcmp(f, "busy") == 0 && !g_nonblocking);
+  if (g_toneAsked && hung) {
+    Log("hung", value);
+    for (;;) SleepMs(1000);
+  }
+  return !(g_toneAsked && strcmp(f, "busy") == 0);
+}
+
 int Opened(const char* path, int flags, mode_t mode, const char* name) {
   int stood = Stand(path);
+  if (stood >= 0 && stood == g_fake) g_nonblocking = (flags & O_NONBLOCK) != 0;
   if (stood != -2) return stood;
   static auto realOpen = Real<int (*)(const char*, int, ...)>(name);
   return realOpen(path, flags, mode);
@@ -136,6 +172,7 @@ int openat(int dir, const char* path, int flags, ...) {
   mode_t mode = ModeOf(flags, ap);
   va_end(ap);
   int stood = path[0] == '/' ? Stand(path) : -2;
+  if (stood >= 0 && stood == g_fake) g_nonblocking = (flags & O_NONBLOCK) != 0;
   if (stood != -2) return stood;
   static auto real = Real<int (*)(int, const char*, int, ...)>("openat");
   return real(dir, path, flags, mode);
@@ -144,7 +181,13 @@ int openat(int dir, const char* path, int flags, ...) {
 ssize_t write(int fd, const void* p, size_t n) {
   if (fd >= 0 && fd == g_fake && n == sizeof(input_event)) {
     const input_event* ev = static_cast<const input_event*>(p);
-    if (ev->type == EV_SND && ev->code == SND_TONE) Log("tone", ev->value);
+    if (ev->type != EV_SND || ev->code != SND_TONE) return ssize_t(n);
+    if (!Takes(ev->value)) {
+      Log("refused", ev->value);
+      errno = EAGAIN;
+      return -1;
+    }
+    Log("tone", ev->value);
     return ssize_t(n);
   }
   return RealWrite(fd, p, n);

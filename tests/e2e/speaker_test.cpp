@@ -32,13 +32,10 @@ class SpeakerLog {
  public:
   SpeakerLog() { std::remove(path.c_str()); }
   ~SpeakerLog() { std::remove(path.c_str()); }
-  std::vector<Told> told() const {
-    std::vector<Told> out;
-    std::ifstream in(path);
-    Told t;
-    while (in >> t.us >> t.what >> t.value) out.push_back(t);
-    return out;
-  }
+  // What the speaker took.
+  std::vector<Told> told() const { return read(false); }
+  // What it refused, or never returned from.
+  std::vector<Told> refused() const { return read(true); }
   long last() const {
     std::vector<Told> t = told();
     return t.empty() ? -1 : t.back().value;
@@ -48,6 +45,16 @@ class SpeakerLog {
   const std::string path =
       "/tmp/warbalon-speaker-" + std::to_string(getpid()) + "-" + std::to_string(++made) + ".log";
   static inline int made = 0;
+
+ private:
+  std::vector<Told> read(bool refusals) const {
+    std::vector<Told> out;
+    std::ifstream in(path);
+    Told t;
+    while (in >> t.us >> t.what >> t.value)
+      if ((t.what == "refused" || t.what == "hung") == refusals) out.push_back(t);
+    return out;
+  }
 };
 
 // The program with the stand-in for these devices (see the shim), and more settings.
@@ -88,11 +95,12 @@ void CallOneName(PtyScreen& s, int64_t& from, int64_t& to) {
   to = UnixNow() + 1;
 }
 
-// What the speaker is told for a drawn frequency: an input device whole hertz of the PC
-// timer's frequency, the console the timer's divisor; 0, silence, for 18 Hz or less.
+// What the speaker is told for a drawn frequency: an input device the frequency itself (the
+// kernel divides its 1193182 Hz clock by it, which gives the PC timer's divisor), the console
+// the timer's divisor; 0, silence, for 18 Hz or less.
 long Value(const std::string& what, unsigned hz) {
   if (hz <= 18) return 0;
-  return what == "tone" ? std::lround(platform::PcTimerHz(hz)) : long(platform::PcTimerDivisor(hz));
+  return what == "tone" ? long(hz) : long(platform::PcTimerDivisor(hz));
 }
 
 // The changes a seed's tones make, from the first that sounds: each at its moment (relative to
@@ -115,15 +123,11 @@ std::vector<std::pair<double, long>> Changes(const std::string& what, uint32_t s
 // 5 ms of its moment.
 ::testing::AssertionResult SoundedAsDrawn(const std::vector<Told>& all, int64_t from, int64_t to,
                                           int tones) {
-  // The run begins with its first sound. Between two tones the speaker is off for as long as
-  // the program takes to start the next (as on the PC): no silence a listener hears.
+  // The run begins with its first sound; from one tone to the next the speaker goes straight
+  // on, with no silence between.
   std::vector<Told> told;
-  for (size_t i = 0; i < all.size(); ++i) {
-    const Told& t = all[i];
-    if (t.value == 0 && i + 1 < all.size() && all[i + 1].us - t.us < 2000 && all[i + 1].value != 0)
-      continue;
+  for (const Told& t : all)
     if (told.empty() ? t.value != 0 : t.value != told.back().value) told.push_back(t);
-  }
   if (told.empty()) return ::testing::AssertionFailure() << "the speaker was told no tone";
   double worst = 1e9;
   for (uint32_t seed : SeedsBetween(from, to)) {
@@ -203,6 +207,31 @@ TEST(Speaker, SilentWhileStopped) {
   EXPECT_EQ(log.told()[n].value, 0) << "not silenced at the continue after a SIGSTOP";
 }
 
+// A stop right after a continue, again and again, on a device slow to take a tone: whenever
+// the program stands stopped, the last thing the speaker was told is silence.
+TEST(Speaker, SilentWhileStoppedHoweverSoonAStopFollowsAContinue) {
+  SpeakerLog log;
+  PtyScreen s;
+  Start(s, log, "pcspkr", {"WARBALON_SOUND=speaker", "WARBALON_SPEAKER_FAULT=slow"});
+  int64_t from = 0, to = 0;
+  ASSERT_NO_FATAL_FAILURE(CallOneName(s, from, to));
+  ASSERT_TRUE(WaitTold(s, log, 2, Sounding, 3000)) << "no tone";
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+  int sounding = 0;
+  for (int i = 0; i < 150; ++i) {
+    s.signal(SIGCONT);
+    usleep(useconds_t(i % 5) * 1000);
+    s.signal(SIGTSTP);
+    ASSERT_TRUE(s.waitFor([&] { return s.stopped(); }, 2000));
+    // Anything on its way to the device (3 ms) has arrived.
+    usleep(10'000);
+    sounding += log.last() != 0;
+  }
+  EXPECT_EQ(sounding, 0) << "of 150 stops left the speaker sounding";
+  s.signal(SIGCONT);
+}
+
 // An end by a signal in the middle of a tone leaves the speaker silent.
 class EndedBy : public ::testing::TestWithParam<int> {};
 
@@ -226,6 +255,82 @@ INSTANTIATE_TEST_SUITE_P(Speaker, EndedBy, ::testing::Values(SIGTERM, SIGHUP, SI
                                               : info.param == SIGHUP ? "Hangup"
                                                                      : "Interrupt");
                          });
+
+// A device that refuses a write now and then, or is slow to take one: every change still
+// arrives at its moment, and the speaker ends silent.
+TEST(Speaker, ADeviceThatRefusesOrIsSlowStillPlaysTheRun) {
+  for (const char* fault : {"eagain", "slow"}) {
+    SCOPED_TRACE(fault);
+    SpeakerLog log;
+    PtyScreen s;
+    Start(s, log, "pcspkr",
+          {"WARBALON_SOUND=speaker", std::string("WARBALON_SPEAKER_FAULT=") + fault});
+    int64_t from = 0, to = 0;
+    ASSERT_NO_FATAL_FAILURE(CallOneName(s, from, to));
+    ASSERT_TRUE(
+        s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
+    EXPECT_TRUE(SoundedAsDrawn(log.told(), from, to, 5));
+    EXPECT_EQ(log.last(), 0) << "left sounding after the run";
+    if (std::string(fault) == "eagain") {
+      EXPECT_FALSE(log.refused().empty());
+    }
+    s.send("\x1b[4~");  // Quit
+    ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+    ASSERT_TRUE(ChooseLine(s, [&] { return s.waitExit(0) >= 0; }));
+    EXPECT_EQ(log.last(), 0);
+  }
+}
+
+// A device stuck in a write, or refusing everything, holds nothing up: the program gives it up
+// and goes on silently, and a signal or Quit ends it within 2 s with the terminal given back.
+TEST(Speaker, AStuckDeviceHoldsNothingUp) {
+  struct Case {
+    const char* fault;
+    int sig;  // 0: Quit after the run
+  };
+  for (Case c :
+       {Case{"stuck", SIGTERM}, {"stuck", SIGHUP}, {"stuck", 0}, {"busy", SIGTERM}, {"busy", 0}}) {
+    SCOPED_TRACE(std::string(c.fault) + (c.sig ? " " + std::to_string(c.sig) : " Quit"));
+    SpeakerLog log;
+    PtyScreen s;
+    Start(s, log, "pcspkr",
+          {"WARBALON_SOUND=speaker", std::string("WARBALON_SPEAKER_FAULT=") + c.fault});
+    int64_t from = 0, to = 0;
+    ASSERT_NO_FATAL_FAILURE(CallOneName(s, from, to));
+    ASSERT_TRUE(s.waitFor([&] { return !log.refused().empty(); }, 3000)) << "no tone tried";
+    int status;
+    double seconds;
+    if (c.sig) {
+      s.settle(150);
+      const auto sent = std::chrono::steady_clock::now();
+      s.signal(c.sig);
+      status = s.waitExit(5000);
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+      EXPECT_EQ(status, 128 + c.sig);
+    } else {
+      // The run goes on to its end, silently.
+      ASSERT_TRUE(
+          s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 20000));
+      if (std::string(c.fault) == "busy") {
+        // Given up: tried until then, and one silence last.
+        std::vector<Told> r = log.refused();
+        EXPECT_EQ(r.back().value, 0);
+        EXPECT_LE(r.back().us - r.front().us, 1'000'000) << "tried for too long";
+      }
+      s.send("\x1b[4~");  // Quit
+      ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
+      s.send("\r");
+      const auto sent = std::chrono::steady_clock::now();
+      status = s.waitExit(5000);
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+      EXPECT_EQ(status, 0);
+    }
+    EXPECT_LT(seconds, 2.0) << "the end was held up";
+    const std::string& out = s.output();
+    EXPECT_NE(out.find("\x1b[?1049l", out.size() > 400 ? out.size() - 400 : 0), std::string::npos)
+        << "the terminal was not given back";
+  }
+}
 
 // No speaker to be had: the user hears what was tried, why, and the other way, with the
 // terminal untouched and status 2. An unknown word is refused the same way.
