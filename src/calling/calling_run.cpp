@@ -33,15 +33,12 @@ void ShowNoBirds(ui::Context& ctx) {
 
 }  // namespace
 
-void PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length) {
-  screen::Console& console = ctx.console;
-  int64_t start = console.timelineNow();
-  int64_t end = start + int64_t(length) * 1000;
+int64_t PlayTone(ui::Context& ctx, uint16_t frequency, uint16_t length, int64_t atUs) {
+  const int64_t end = atUs + int64_t(length) * 1000;
   // The PC's timer cannot divide down to 18 Hz or less: such a tone is a silence.
-  // The stop goes to the speaker before the wait, whose draw a stalled terminal may hold up.
-  if (frequency > 18) console.speaker().start(frequency, start);
-  console.speaker().stop(end);
-  console.delayUntil(end);
+  if (frequency > 18) ctx.console.speaker().start(frequency, atUs);
+  ctx.console.speaker().stop(end);
+  return end;
 }
 
 void CallBirds(ui::Context& ctx) {
@@ -78,11 +75,18 @@ void CallBirds(ui::Context& ctx) {
         ctx.console.announce(warning);
       }
       ctx.ReseedFromClock();
+      // Each tone is drawn and handed to the speaker while the one before it sounds, so that
+      // the speaker goes straight on from one to the next however late this thread wakes, and
+      // before the wait, whose draw a stalled terminal may hold up.
+      int64_t at = ctx.console.timelineNow();
       for (int t = 0; t < ctx.settings.callDuration; ++t) {
         uint16_t frequency = ctx.RandomBelow(1000);
         uint16_t length = uint16_t(800 + ctx.RandomBelow(400));
-        PlayTone(ctx, frequency, length);
+        const int64_t end = PlayTone(ctx, frequency, length, at);
+        if (t > 0) ctx.console.delayUntil(at);
+        at = end;
       }
+      ctx.console.delayUntil(at);
       if (i < n) {
         Centred(w, 3, kBlanking, ui::colours::kCallingName);
         Centred(w, 4, kPleaseWait, ui::colours::kCallingPause);

@@ -161,6 +161,23 @@ TEST_F(CallingRunTest, AStalledDrawNeverLengthensATone) {
   EXPECT_LE(*firstStopLateUs, 0) << "the sounding tone's stop came this late (us)";
 }
 
+// Each tone after a name's first is handed to the speaker while the one before it sounds, so
+// that the speaker goes straight on from one to the next however late the program wakes.
+TEST_F(CallingRunTest, EachToneIsHandedOverBeforeTheOneBeforeItEnds) {
+  ctx.settings.callDuration = 6;
+  select({"Quail", "Owl"});
+  std::vector<std::pair<Change, int64_t>> handed;
+  speaker.onChange = [&](const Change& c) { handed.push_back({c, clock.nowUs()}); };
+  calling::CallBirds(ctx);
+  int early = 0;
+  for (auto [c, when] : handed)
+    if (c.hz != 0) {
+      EXPECT_LE(when, c.atUs) << c.hz << " Hz was handed over late";
+      early += when < c.atUs;
+    }
+  EXPECT_GE(early, 8) << "handed over at their moment, not before";
+}
+
 TEST_F(CallingRunTest, EachNamesTonesDependOnlyOnTheTimeOfDayAtItsReseed) {
   ctx.settings.callDuration = 6;
   select({"Quail"});
