@@ -188,27 +188,37 @@ TEST(WindowsEdition, TheCalledTonesSoundAsDrawn) {
   if (!HasFailure()) std::remove(wav.c_str());
 }
 
-// Without a sound device waveOut cannot open: the run looks and lasts the same, silently.
+// Without a sound device (none there, or ALSA itself without its configuration under wine)
+// waveOut cannot open or fails: the run looks and lasts the same, silently, and Quit ends at
+// once.
 TEST(WindowsEdition, WithoutASoundDeviceTheRunKeepsItsTime) {
   std::string exe = WindowsExe();
   if (exe.empty()) GTEST_SKIP() << "WARBALON_WINDOWS_EXE names no program";
   std::string config = FolderOf(exe) + "/no-sound.asoundrc";
   std::ofstream(config) << "pcm.!default { type hw card 99 }\n";
-  PtyScreen s;
-  s.start(WineLauncher(exe), {"ALSA_CONFIG_PATH=" + config}, FolderOf(exe));
-  ASSERT_TRUE(s.waitForText(6, "Warbalon", 30000)) << "wine starts";
-  ASSERT_TRUE(ToMenu(s));
-  ASSERT_TRUE(AnnoyOff(s, "5"));
-  ASSERT_TRUE(TagFirstBirds(s, 1));
-  ASSERT_TRUE(StartCalling(s));
-  auto from = std::chrono::steady_clock::now();
-  ASSERT_TRUE(s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 25000));
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-  // Five tones of 0.8 to 1.2 s each.
-  EXPECT_GE(seconds, 3.9);
-  EXPECT_LE(seconds, 6.5);
-  s.send("\x1b[F\r");  // Quit
-  EXPECT_EQ(s.waitExit(10000), 0);
+  for (const std::string& path : {config, FolderOf(exe) + "/no-such-folder/asound.conf"}) {
+    SCOPED_TRACE(path);
+    PtyScreen s;
+    s.start(WineLauncher(exe), {"ALSA_CONFIG_PATH=" + path}, FolderOf(exe));
+    ASSERT_TRUE(s.waitForText(6, "Warbalon", 30000)) << "wine starts";
+    ASSERT_TRUE(ToMenu(s));
+    ASSERT_TRUE(AnnoyOff(s, "5"));
+    ASSERT_TRUE(TagFirstBirds(s, 1));
+    ASSERT_TRUE(StartCalling(s));
+    auto from = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        s.waitFor([&] { return s.row(7).find("Now Calling") == std::string::npos; }, 25000));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    // Five tones of 0.8 to 1.2 s each.
+    EXPECT_GE(seconds, 3.9);
+    EXPECT_LE(seconds, 6.5);
+    s.settle(300);
+    s.send("\x1b[F\r");  // Quit
+    from = std::chrono::steady_clock::now();
+    EXPECT_EQ(s.waitExit(10000), 0);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_LT(seconds, 3.0) << "Quit was held up";
+  }
 }
 
 }  // namespace

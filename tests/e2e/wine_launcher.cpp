@@ -16,8 +16,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string WineLauncher(const std::string& exe) {
   std::string launcher = FolderOf(exe) + "/warbalon-under-wine";
+  // What wine's own libraries print (ALSA's complaints about a missing configuration) goes to a
+  // log rather than over the console it draws on the terminal.
   std::ofstream(launcher) << "#!/bin/sh\nexec '" WARBALON_WINE_RUN "' '" << FolderOf(exe) << "' '"
-                          << exe << "'\n";
+                          << exe << "' 2>>'" << FolderOf(exe) << "/wine-stderr.log'\n";
   std::filesystem::permissions(launcher, std::filesystem::perms::owner_exec,
                                std::filesystem::perm_options::add);
   return launcher;
