@@ -168,7 +168,9 @@ TEST_P(EachSpeaker, PlaysARunAsDrawn) {
   std::vector<Told> t = log.told();
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t[0].what, as == "console" ? "kiocsound" : "tone");
-  EXPECT_TRUE(SoundedAsDrawn(t, from, to, 5));
+  ::testing::AssertionResult drawn = SoundedAsDrawn(t, from, to, 5);
+  EXPECT_TRUE(drawn);
+  std::printf("every change %s\n", drawn.message());
   EXPECT_EQ(t.back().value, 0) << "left sounding after the run";
   s.send("\x1b[4~");  // Quit
   ASSERT_TRUE(s.waitForText(25, "Exit Warbalon."));
