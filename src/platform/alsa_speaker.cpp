@@ -2,8 +2,6 @@
 
 #include <alsa/asoundlib.h>
 
-#include <thread>
-
 #include "platform/writer_thread.h"
 
 namespace platform {

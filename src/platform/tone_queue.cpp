@@ -169,21 +169,21 @@ StreamEnd Stream(ToneQueue& queue, SoundOutput& out, const StreamTiming& tm, int
   int64_t lastChangeUs = streamStart + tm.leadUs;
   int64_t playStartUs = 0;  // when the device began to play frame 0
   int lateWrites = 0;
-  auto chunkFrames = [&](int64_t us) { return wave.usToFrames(us); };
   StreamEnd end = StreamEnd::Over;
   for (;;) {
     // Sound follows the program's timeline: a stream that fell behind it (the process was
     // stopped, the device was slow) skips what is already past instead of playing it late.
     const int64_t behindUs = out.nowUs() - tm.marginUs - (streamStart + wave.framesToUs(frame));
     if (frame > 0 && behindUs > tm.leadUs + tm.chunkUs) {
-      frame += chunkFrames(behindUs);
+      frame += wave.usToFrames(behindUs);
       out.skipped();
       // The device starts again once a lead is in.
       playStartUs = out.nowUs() + tm.leadUs - wave.framesToUs(frame);
     }
     // A stream begins with the lead, in silence; after that it is paced by the clock: a chunk
     // is made once every change inside it has had time to come.
-    const int64_t chunkEnd = frame == 0 ? chunkFrames(tm.leadUs) : frame + chunkFrames(tm.chunkUs);
+    const int64_t chunkEnd =
+        frame == 0 ? wave.usToFrames(tm.leadUs) : frame + wave.usToFrames(tm.chunkUs);
     if (frame > 0) out.sleepUntilUs(streamStart + wave.framesToUs(chunkEnd) + tm.marginUs);
     const int64_t chunkEndUs = streamStart + wave.framesToUs(chunkEnd);
     {
