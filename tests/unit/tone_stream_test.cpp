@@ -3,6 +3,7 @@
 // running on from tone to tone, and a card that fails left alone until the run is over.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
